@@ -1,0 +1,2 @@
+// kavrin: the script interpreter.
+int main() { return 1; }

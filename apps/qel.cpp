@@ -1,0 +1,2 @@
+// qel: the object-language compiler.
+int main() { return 1; }

@@ -1,0 +1,37 @@
+// The 6-byte real: the number format of every numeric value, of the real
+// fields of saved tables and of ".3d2" object files.
+//
+// Six bytes, little-endian: byte 0 is the exponent biased by 129 (0 means
+// the value 0); bytes 1..5 hold a 39-bit fraction, least significant byte
+// first, and the top bit of byte 5 is the sign.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace kvn {
+
+using Real6Bytes = std::array<std::uint8_t, 6>;
+
+// The largest magnitude: (2 - 2^-39) * 2^126.
+constexpr double kReal6Max = 0x1.fffffffffep+126;
+// The smallest nonzero magnitude: 2^-128.
+constexpr double kReal6Min = 0x1p-128;
+
+enum class Real6Status { ok, overflow, invalid };
+
+// Rounds a double to the nearest 6-byte real (ties away from zero).
+// Magnitudes below the smallest become 0; above the largest, and NaN or
+// infinities, leave `out` untouched and report overflow (invalid for NaN).
+Real6Status roundToReal6(double value, double& out);
+
+// Encodes a value that is already a 6-byte real (or rounds it first);
+// out-of-range values encode as the largest magnitude of their sign.
+Real6Bytes encodeReal6(double value);
+double decodeReal6(const Real6Bytes& bytes);
+double decodeReal6(const std::uint8_t* bytes);
+
+// Pi as the 6-byte real nearest to it (3.1415926535883).
+double real6Pi();
+
+}  // namespace kvn
