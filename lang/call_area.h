@@ -1,0 +1,63 @@
+// The call area: the interpreter-wide state through which system functions
+// receive their arguments and every function delivers its result.
+//
+// Argument slot i refers to the storage of argument i + 1, by the
+// parameter's type:
+//   STRING            std::uint8_t[256]: a length byte, then 255 characters
+//   PCHAR             PcharStorage
+//   REAL              double (always a value of the 6-byte real range)
+//   INTEGER / WORD    std::int16_t / std::uint16_t
+//   LONGINT           std::int32_t
+//   POINTER           std::uint32_t (a handle; 0 is NIL)
+//   BYTE, CHAR, BOOLEAN  std::uint8_t
+// A by-value argument is a temporary released after the call; a
+// by-reference argument is the variable's own storage.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace kvn {
+
+class Interpreter;
+
+// A PCHAR value: a string owned by its holder, or no string at all.
+struct PcharStorage {
+  bool present = false;
+  std::string text;
+};
+
+using SystemCallback = void (*)(Interpreter&);
+
+struct CallArea {
+  std::vector<void*> arguments;
+
+  std::uint32_t pointerResult = 0;
+  std::string stringResult;  // at most 255 characters
+  PcharStorage pcharResult;
+  double realResult = 0.0;
+  std::int16_t integerResult = 0;
+  std::uint16_t wordResult = 0;
+  std::uint8_t byteResult = 0;
+  std::int32_t longResult = 0;
+  std::uint8_t charResult = 0;
+  std::uint8_t booleanResult = 0;
+
+  std::uint8_t successFlag = 0;
+};
+
+// Views of an argument slot's storage.
+inline std::uint8_t* stringArgument(const CallArea& area, int slot) {
+  return static_cast<std::uint8_t*>(area.arguments[slot]);
+}
+inline std::string stringArgumentText(const CallArea& area, int slot) {
+  const std::uint8_t* s = stringArgument(area, slot);
+  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
+}
+template <class T>
+T& argumentAs(const CallArea& area, int slot) {
+  return *static_cast<T*>(area.arguments[slot]);
+}
+
+}  // namespace kvn
