@@ -1,0 +1,117 @@
+#include "platform/graphics.h"
+
+#include <cstdlib>
+
+#include "platform/graphics_driver.h"
+#include "platform/graphics_driver_list.h"
+#include "platform/keyboard.h"
+
+namespace kvn {
+namespace {
+
+// Closes graphics when the process ends without passing the end-of-program
+// chain, so that files are complete at every end.
+void closeAtExit() { graphics().closeGraph(); }
+
+}  // namespace
+
+GraphicsDevice::GraphicsDevice() = default;
+GraphicsDevice::~GraphicsDevice() = default;
+
+void GraphicsDevice::initGraph() { initGraph(std::getenv("KAVRIN_GRAPHICS")); }
+
+void GraphicsDevice::reset() {
+  closeGraph();
+  drivers_.clear();
+  screen_.clear();
+  colour_ = 15;
+  drawnInColour_ = drawnSinceFrame_ = false;
+  result_ = graph_results::ok;
+  message_.clear();
+}
+
+void GraphicsDevice::initGraph(const char* setting) {
+  reset();
+  const std::vector<std::string> words =
+      setting && *setting ? splitDriverList(setting) : defaultDriverList();
+  std::vector<std::unique_ptr<GraphicsDriver>> drivers;
+  for (const std::string& word : words) {
+    std::unique_ptr<GraphicsDriver> driver;
+    if (!createDriver(word, driver, result_, message_)) return;
+    if (driver) drivers.push_back(std::move(driver));
+  }
+  initGraph(std::move(drivers));
+}
+
+void GraphicsDevice::initGraph(std::vector<std::unique_ptr<GraphicsDriver>> drivers) {
+  reset();
+  for (auto& driver : drivers) {
+    if (!driver->start(result_, message_)) {
+      if (result_ == graph_results::ok) result_ = graph_results::notDetected;
+      return;  // the drivers started so far are released with `drivers`
+    }
+  }
+  drivers_ = std::move(drivers);
+  static const bool closeRegistered = std::atexit(closeAtExit) == 0;
+  (void)closeRegistered;
+  open_ = true;
+  for (auto& driver : drivers_) driver->opened();
+}
+
+std::string GraphicsDevice::grapherrorMsg(int code) const {
+  if (code == result_ && !message_.empty()) return message_;
+  switch (code) {
+    case graph_results::ok: return "No error";
+    case graph_results::notDetected: return "Graphics hardware not detected";
+    case graph_results::invalidDriver: return "Invalid graphics driver";
+    case graph_results::ioError: return "Graphics I/O error";
+    case graph_results::invalidDevice: return "Invalid device number";
+    default: return "Graphics error (" + std::to_string(code) + ")";
+  }
+}
+
+void GraphicsDevice::setColor(int colour) {
+  if (!open_) return;
+  colour_ = colour & 0xFF;
+  if (colour_ == 0 && drawnInColour_) completeFrame();
+  for (auto& driver : drivers_) driver->colourSet(colour_);
+}
+
+void GraphicsDevice::line(int x1, int y1, int x2, int y2) {
+  if (!open_) return;
+  screen_.drawLine(x1, y1, x2, y2, static_cast<std::uint8_t>(colour_));
+  drawnSinceFrame_ = true;
+  if (colour_ != 0) drawnInColour_ = true;
+  for (auto& driver : drivers_) driver->lineDrawn(x1, y1, x2, y2, screen_);
+}
+
+void GraphicsDevice::completeFrame() {
+  drawnInColour_ = drawnSinceFrame_ = false;
+  for (auto& driver : drivers_) driver->frameComplete(screen_);
+}
+
+void GraphicsDevice::closeGraph() {
+  if (!open_) return;
+  open_ = false;
+  // The drivers stay until the next start: a driver may close graphics
+  // from inside one of its own operations (the window being closed).
+  for (auto& driver : drivers_) driver->closed(screen_);
+}
+
+void GraphicsDevice::waitForKey() {
+  if (open_) {
+    if (drawnSinceFrame_) completeFrame();
+    for (auto& driver : drivers_) {
+      if (driver->waitForKey(screen_)) return;
+    }
+  }
+  readKeyFromStdin();
+}
+
+GraphicsDevice& graphics() {
+  // Never destroyed: the device must outlive every exit action.
+  static GraphicsDevice* device = new GraphicsDevice;
+  return *device;
+}
+
+}  // namespace kvn

@@ -1,0 +1,90 @@
+// The graphics device: a 640 x 480 screen of 256 colours drawn by lines,
+// shown or recorded by the drivers named in the setting KAVRIN_GRAPHICS.
+//
+// The setting names one driver or several separated by commas; every
+// operation goes to each of them, and the start fails if any of them
+// fails:
+//   window      a real window (opened at the first line drawn)
+//   gif:PATH    an animated GIF of the frames
+//   png:PATH    a PNG of the screen as it stands when graphics are closed
+//   trace:PATH  one text line per operation (init, color, line, close)
+//   none        draws into memory only
+//   unset       window when it can be shown, otherwise none
+// Files are created when graphics start, with the path resolved then.
+//
+// A frame is complete when the drawing colour becomes 0 after lines were
+// drawn in another colour (the start of erasing), and at the key wait.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/framebuffer.h"
+
+namespace kvn {
+
+class GraphicsDriver;
+
+// Result codes of initGraph (graphResult), in the classic numbering.
+namespace graph_results {
+inline constexpr int ok = 0;
+inline constexpr int notDetected = -2;      // "Graphics hardware not detected"
+inline constexpr int invalidDriver = -4;    // a driver not built in
+inline constexpr int ioError = -12;         // a file that cannot be created
+inline constexpr int invalidDevice = -15;   // an unknown driver name
+}  // namespace graph_results
+
+class GraphicsDevice {
+ public:
+  GraphicsDevice();
+  ~GraphicsDevice();
+  GraphicsDevice(const GraphicsDevice&) = delete;
+  GraphicsDevice& operator=(const GraphicsDevice&) = delete;
+
+  // Reads KAVRIN_GRAPHICS and starts the driver(s); sets the result code.
+  void initGraph();
+  // Starts the drivers named by `setting` (the value of KAVRIN_GRAPHICS;
+  // nullptr when it is unset).
+  void initGraph(const char* setting);
+  // Starts the given drivers (for tests and embedders).
+  void initGraph(std::vector<std::unique_ptr<GraphicsDriver>> drivers);
+  int graphResult() const { return result_; }
+  // The failing driver's text for the last result; a generic text for
+  // other codes.
+  std::string grapherrorMsg(int code) const;
+  int getMaxX() const { return Framebuffer::width - 1; }
+  int getMaxY() const { return Framebuffer::height - 1; }
+
+  void setColor(int colour);   // 0..255 (other values are cut to 8 bits)
+  int getColor() const { return colour_; }
+  // Draws a one-pixel line in the drawing colour, clipped to the screen.
+  void line(int x1, int y1, int x2, int y2);
+  void closeGraph();           // does nothing when not open
+  bool isOpen() const { return open_; }
+
+  // The key wait after MAIN: completes the frame, then waits for a key in
+  // the window when one is open, else for the next byte of standard input
+  // (raw mode on a terminal). End of input ends the wait at once.
+  void waitForKey();
+
+  const Framebuffer& screen() const { return screen_; }
+
+ private:
+  void reset();
+  void completeFrame();
+
+  std::vector<std::unique_ptr<GraphicsDriver>> drivers_;
+  Framebuffer screen_;
+  int colour_ = 15;
+  int result_ = graph_results::ok;
+  std::string message_;
+  bool open_ = false;
+  bool drawnInColour_ = false;   // lines in a nonzero colour since the last frame
+  bool drawnSinceFrame_ = false; // any line since the last frame
+};
+
+// The one graphics device of the process.
+GraphicsDevice& graphics();
+
+}  // namespace kvn

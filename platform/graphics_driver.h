@@ -1,0 +1,34 @@
+// One output of the graphics device: a window, a file or a trace. The
+// device draws every line into its own framebuffer first and hands the
+// drivers that screen with each event.
+#pragma once
+
+#include <string>
+
+#include "platform/framebuffer.h"
+
+namespace kvn {
+
+class GraphicsDriver {
+ public:
+  virtual ~GraphicsDriver() = default;
+
+  // Prepares the driver (creates its file, reaches the display). On
+  // failure returns false and sets the result code and text.
+  virtual bool start(int& resultCode, std::string& message) = 0;
+  // Every driver of the device has started.
+  virtual void opened() {}
+  virtual void colourSet(int /*colour*/) {}
+  // A line was drawn into `screen` (coordinates as passed).
+  virtual void lineDrawn(int /*x1*/, int /*y1*/, int /*x2*/, int /*y2*/,
+                         const Framebuffer& /*screen*/) {}
+  // A frame is complete: `screen` is its picture.
+  virtual void frameComplete(const Framebuffer& /*screen*/) {}
+  // Graphics are closed; `screen` is the final picture.
+  virtual void closed(const Framebuffer& /*screen*/) {}
+  // The key wait: returns true when the driver waited for the key itself
+  // (an open window), false to leave the wait to standard input.
+  virtual bool waitForKey(const Framebuffer& /*screen*/) { return false; }
+};
+
+}  // namespace kvn

@@ -1,0 +1,50 @@
+#include "platform/trace_driver.h"
+
+#include "platform/framebuffer.h"
+#include "platform/graphics.h"
+
+namespace kvn {
+
+TraceDriver::~TraceDriver() {
+  if (file_) std::fclose(file_);
+}
+
+bool TraceDriver::start(int& resultCode, std::string& message) {
+  file_ = std::fopen(path_.c_str(), "w");
+  if (file_) return true;
+  resultCode = graph_results::ioError;
+  message = "Cannot create " + path_;
+  return false;
+}
+
+void TraceDriver::writeLine(const char* text) {
+  if (file_) std::fputs(text, file_);
+}
+
+void TraceDriver::opened() {
+  char text[48];
+  std::snprintf(text, sizeof text, "init %d %d\n", Framebuffer::width - 1, Framebuffer::height - 1);
+  writeLine(text);
+}
+
+void TraceDriver::colourSet(int colour) {
+  char text[32];
+  std::snprintf(text, sizeof text, "color %d\n", colour);
+  writeLine(text);
+}
+
+void TraceDriver::lineDrawn(int x1, int y1, int x2, int y2, const Framebuffer&) {
+  char text[64];
+  std::snprintf(text, sizeof text, "line %d %d %d %d\n", x1, y1, x2, y2);
+  writeLine(text);
+}
+
+void TraceDriver::closed(const Framebuffer&) {
+  writeLine("close\n");
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+}
+
+}  // namespace kvn

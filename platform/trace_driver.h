@@ -1,0 +1,31 @@
+// The trace driver (trace:PATH): one text line per operation, for tests:
+// "init 639 479" after a successful start, "color C", "line X1 Y1 X2 Y2"
+// with the coordinates as passed, "close".
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "platform/graphics_driver.h"
+
+namespace kvn {
+
+class TraceDriver : public GraphicsDriver {
+ public:
+  explicit TraceDriver(std::string path) : path_(std::move(path)) {}
+  ~TraceDriver() override;
+
+  bool start(int& resultCode, std::string& message) override;
+  void opened() override;
+  void colourSet(int colour) override;
+  void lineDrawn(int x1, int y1, int x2, int y2, const Framebuffer& screen) override;
+  void closed(const Framebuffer& screen) override;
+
+ private:
+  void writeLine(const char* text);
+
+  std::string path_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace kvn

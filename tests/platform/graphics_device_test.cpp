@@ -1,0 +1,164 @@
+#include "platform/graphics.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/graphics_driver.h"
+#include "platform/graphics_driver_list.h"
+#include "test_files.h"
+
+namespace kvn {
+namespace {
+
+using testing::readWholeFile;
+using testing::TempFolder;
+
+TEST(DriverList, SplitsAtEveryComma) {
+  struct Case { const char* setting; std::vector<std::string> words; };
+  const Case cases[] = {
+      {"window", {"window"}},
+      {"window,gif:demo.gif", {"window", "gif:demo.gif"}},
+      {"trace:a.txt,none,png:b.png", {"trace:a.txt", "none", "png:b.png"}},
+      {"none,", {"none", ""}},
+      {",", {"", ""}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitDriverList(c.setting), c.words) << c.setting;
+}
+
+TEST(GraphicsDevice, TraceRecordsEachOperationAfterAStart) {
+  TempFolder dir;
+  const std::string path = dir.file("trace.txt");
+  GraphicsDevice device;
+  device.setColor(3);          // before the start: nothing happens
+  device.line(1, 2, 3, 4);
+  device.initGraph(("trace:" + path).c_str());
+  ASSERT_EQ(device.graphResult(), 0);
+  EXPECT_TRUE(device.isOpen());
+  EXPECT_EQ(device.getMaxX(), 639);
+  EXPECT_EQ(device.getMaxY(), 479);
+  EXPECT_EQ(device.getColor(), 15);
+  device.line(-5, 10, 700, 20);
+  device.setColor(4);
+  device.line(0, 0, 0, 0);
+  device.closeGraph();
+  device.closeGraph();         // not open: writes nothing
+  device.line(9, 9, 9, 9);
+  EXPECT_FALSE(device.isOpen());
+  EXPECT_EQ(readWholeFile(path),
+            "init 639 479\n"
+            "line -5 10 700 20\n"
+            "color 4\n"
+            "line 0 0 0 0\n"
+            "close\n");
+}
+
+TEST(GraphicsDevice, EveryDriverOfAListGetsTheOperations) {
+  TempFolder dir;
+  const std::string a = dir.file("a.txt"), b = dir.file("b.txt");
+  GraphicsDevice device;
+  device.initGraph(("trace:" + a + ",none,trace:" + b).c_str());
+  ASSERT_EQ(device.graphResult(), 0);
+  device.setColor(2);
+  device.closeGraph();
+  EXPECT_EQ(readWholeFile(a), "init 639 479\ncolor 2\nclose\n");
+  EXPECT_EQ(readWholeFile(b), readWholeFile(a));
+}
+
+TEST(GraphicsDevice, AFailedStartReportsTheFailingDriversText) {
+  TempFolder dir;
+  const std::string good = dir.file("good.txt");
+  const std::string missingFolder = dir.file("no/such/folder/t.txt");
+  struct Case { std::string setting; int code; std::string message; };
+  const Case cases[] = {
+      {"bogus", graph_results::invalidDevice, "Unknown graphics device bogus"},
+      {"none,gif", graph_results::invalidDevice, "Unknown graphics device gif"},
+      {"window:x", graph_results::invalidDevice, "Unknown graphics device window:x"},
+      {"none,,none", graph_results::invalidDevice, "Unknown graphics device "},
+      {"trace:" + missingFolder, graph_results::ioError, "Cannot create " + missingFolder},
+      {"trace:" + good + ",trace:" + missingFolder, graph_results::ioError,
+       "Cannot create " + missingFolder},
+  };
+  for (const Case& c : cases) {
+    GraphicsDevice device;
+    device.initGraph(c.setting.c_str());
+    EXPECT_EQ(device.graphResult(), c.code) << c.setting;
+    EXPECT_EQ(device.grapherrorMsg(device.graphResult()), c.message) << c.setting;
+    EXPECT_FALSE(device.isOpen()) << c.setting;
+    device.closeGraph();
+  }
+  // The trace of a start that failed as a whole never says "init".
+  EXPECT_EQ(readWholeFile(good), "");
+}
+
+TEST(GraphicsDevice, FilesAreCreatedWhenGraphicsStart) {
+  TempFolder dir;
+  const std::string path = dir.file("t.txt");
+  GraphicsDevice device;
+  device.initGraph(("trace:" + path).c_str());
+  EXPECT_TRUE(std::filesystem::exists(path));
+  device.closeGraph();
+}
+
+// Records the events a driver receives.
+class SpyDriver : public GraphicsDriver {
+ public:
+  explicit SpyDriver(std::string& log) : log_(log) {}
+  bool start(int&, std::string&) override { return true; }
+  void frameComplete(const Framebuffer& screen) override {
+    log_ += "frame";
+    log_ += screen.pixel(10, 10) ? "(lit) " : "(dark) ";
+  }
+  void closed(const Framebuffer&) override { log_ += "closed"; }
+
+ private:
+  std::string& log_;
+};
+
+TEST(GraphicsDevice, AFrameEndsWhereErasingStartsAndAtTheKeyWait) {
+  std::string log;
+  GraphicsDevice device;
+  std::vector<std::unique_ptr<GraphicsDriver>> drivers;
+  drivers.push_back(std::make_unique<SpyDriver>(log));
+  device.initGraph(std::move(drivers));
+  ASSERT_TRUE(device.isOpen());
+
+  device.setColor(0);            // nothing drawn yet: no frame
+  device.line(10, 10, 20, 10);   // drawn in the background colour only
+  device.setColor(5);
+  device.setColor(0);            // no line in colour 5 yet
+  EXPECT_EQ(log, "");
+  device.setColor(5);
+  device.line(10, 10, 20, 10);
+  device.setColor(0);            // erasing starts: the picture is a frame
+  EXPECT_EQ(log, "frame(lit) ");
+  device.line(10, 10, 20, 10);
+  device.setColor(0);            // still erasing: no new frame
+  EXPECT_EQ(log, "frame(lit) ");
+
+  std::FILE* saved = stdin;      // the key wait reads standard input here
+  stdin = std::fopen("/dev/null", "r");
+  device.waitForKey();           // lines since the last frame: one frame
+  device.waitForKey();           // nothing new: no frame
+  std::fclose(stdin);
+  stdin = saved;
+  device.closeGraph();
+  EXPECT_EQ(log, "frame(lit) frame(dark) closed");
+}
+
+TEST(GraphicsDevice, ColoursAreCutToEightBits) {
+  TempFolder dir;
+  const std::string path = dir.file("t.txt");
+  GraphicsDevice device;
+  device.initGraph(("trace:" + path).c_str());
+  device.setColor(256 + 7);
+  EXPECT_EQ(device.getColor(), 7);
+  device.line(1, 1, 1, 1);
+  EXPECT_EQ(device.screen().pixel(1, 1), 7);
+  device.closeGraph();
+}
+
+}  // namespace
+}  // namespace kvn
