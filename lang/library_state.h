@@ -1,0 +1,53 @@
+// The function library's per-interpreter state: the generator behind
+// `random` and the handles that `getmem` issues. The interpreter holds one
+// as its member `library`.
+#pragma once
+
+#include <cstdint>
+#include <unordered_set>
+
+namespace kvn {
+
+// A 32-bit linear congruential generator. Its seed is 0 when the program
+// starts and is never reseeded, so every run draws the same sequence.
+class RandomGenerator {
+ public:
+  // A number r with 0 <= r < n (0 when n is 0).
+  std::uint32_t next(std::uint16_t n) {
+    seed_ = seed_ * 134775813u + 1u;
+    return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed_) * n) >> 32);
+  }
+  std::uint32_t seed() const { return seed_; }
+
+ private:
+  std::uint32_t seed_ = 0;
+};
+
+// POINTER values are 32-bit handles, not addresses: a block is only ever
+// named, never reached, so a handle needs no storage behind it. Handles are
+// nonzero (0 is NIL) and unique among the live ones.
+class PointerHandles {
+ public:
+  std::uint32_t issue() {
+    do {
+      ++last_;
+    } while (last_ == 0 || live_.count(last_) != 0);
+    live_.insert(last_);
+    return last_;
+  }
+  // False for a handle that was never issued or is already released.
+  bool release(std::uint32_t handle) { return live_.erase(handle) != 0; }
+  bool isLive(std::uint32_t handle) const { return live_.count(handle) != 0; }
+  std::size_t liveCount() const { return live_.size(); }
+
+ private:
+  std::uint32_t last_ = 0;
+  std::unordered_set<std::uint32_t> live_;
+};
+
+struct LibraryState {
+  RandomGenerator random;
+  PointerHandles pointers;
+};
+
+}  // namespace kvn
