@@ -1,10 +1,13 @@
 // The function library's per-interpreter state: the generator behind
-// `random` and the handles that `getmem` issues. The interpreter holds one
-// as its member `library`.
+// `random`, the handles that `getmem` issues and the program's clock (host
+// time plus the offset that `setDate`/`setTime` change). The interpreter
+// holds one as its member `library`.
 #pragma once
 
 #include <cstdint>
 #include <unordered_set>
+
+#include "platform/clock.h"
 
 namespace kvn {
 
@@ -48,6 +51,7 @@ class PointerHandles {
 struct LibraryState {
   RandomGenerator random;
   PointerHandles pointers;
+  ProgramClock clock;
 };
 
 }  // namespace kvn
