@@ -1,0 +1,38 @@
+// A wire-frame object: model points (numbered from 1 in file order),
+// lines between them and the points' screen positions from the last
+// projection. The model points change only through normalize; all
+// placement lives in the transformation and the centre.
+#pragma once
+
+#include <vector>
+
+#include "engine3d/object3d.h"
+
+namespace kvn {
+
+class wireObject3d : public object3d {
+ public:
+  // An empty object; nothing is read until load.
+  wireObject3d(std::string fileName, std::int16_t colour);
+  ~wireObject3d() override;
+
+  void draw() override;
+  void project() override;
+  void normalize() override;
+  void computeCentre() override;
+  int writeTo(std::FILE* file) override;
+  int readFrom(std::FILE* file) override;
+
+  const std::vector<point3d>& points() const { return points_; }
+  const std::vector<Line3d>& lines() const { return lines_; }
+  const std::vector<screenPoints>& screenPts() const { return screenPts_; }
+  int pointCount() const { return static_cast<int>(points_.size()); }
+  int lineCount() const { return static_cast<int>(lines_.size()); }
+
+ private:
+  std::vector<point3d> points_;
+  std::vector<Line3d> lines_;
+  std::vector<screenPoints> screenPts_;
+};
+
+}  // namespace kvn
