@@ -9,12 +9,32 @@
 namespace kvn {
 namespace {
 
-// The nearest 6-byte real; beyond its range, its largest magnitude.
-double toReal6Value(double value) {
-  double rounded = 0.0;
-  if (roundToReal6(value, rounded) == Real6Status::ok) return rounded;
-  if (std::isnan(value)) return 0.0;
-  return std::signbit(value) ? -kReal6Max : kReal6Max;
+// a + b rounded to the nearest 6-byte real; beyond its range, its largest
+// magnitude and false.
+bool sumToReal6(double a, double b, double& out) {
+  const long double sum = static_cast<long double>(a) + static_cast<long double>(b);
+  if (std::isnan(sum)) {
+    out = 0.0;
+    return false;
+  }
+  if (sum == 0.0L) {
+    out = 0.0;
+    return true;
+  }
+  if (std::isinf(sum)) {
+    out = std::signbit(sum) ? -kReal6Max : kReal6Max;
+    return false;
+  }
+  int exponent = 0;
+  const long double fraction = std::frexp(sum, &exponent);  // 0.5 <= |fraction| < 1
+  const long double kept = std::round(std::ldexp(fraction, 40));  // 40 significant bits
+  const double value = static_cast<double>(std::ldexp(kept, exponent - 40));
+  if (std::fabs(value) > kReal6Max) {
+    out = std::signbit(value) ? -kReal6Max : kReal6Max;
+    return false;
+  }
+  out = std::fabs(value) < kReal6Min ? 0.0 : value;
+  return true;
 }
 
 bool isWithin(double truncated, double low, double high) {
@@ -76,13 +96,30 @@ bool writeNumber(std::FILE* f, NumberEncoding enc, double value) {
   return std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
 }
 
+bool offsetPoint(const point3d& p, const point3d& offset, point3d& out) {
+  const bool x = sumToReal6(p.x, offset.x, out.x);
+  const bool y = sumToReal6(p.y, offset.y, out.y);
+  const bool z = sumToReal6(p.z, offset.z, out.z);
+  return x && y && z;
+}
+
+bool blockFitsOffset(const SimpleBlock& block, const point3d& offset) {
+  point3d moved;
+  for (const point3d& p : block.points) {
+    if (!offsetPoint(p, offset, moved)) return false;
+  }
+  return true;
+}
+
 bool writeSimpleBlock(std::FILE* f, NumberEncoding enc, const SimpleBlock& block,
                       point3d offset) {
   bool ok = writeNumber(f, enc, static_cast<double>(block.points.size()));
   for (const point3d& p : block.points) {
-    ok = ok && writeNumber(f, enc, toReal6Value(p.x + offset.x));
-    ok = ok && writeNumber(f, enc, toReal6Value(p.y + offset.y));
-    ok = ok && writeNumber(f, enc, toReal6Value(p.z + offset.z));
+    point3d moved;
+    offsetPoint(p, offset, moved);
+    ok = ok && writeNumber(f, enc, moved.x);
+    ok = ok && writeNumber(f, enc, moved.y);
+    ok = ok && writeNumber(f, enc, moved.z);
   }
   ok = ok && writeNumber(f, enc, static_cast<double>(block.lines.size()));
   for (const Line3d& line : block.lines) {

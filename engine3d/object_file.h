@@ -48,9 +48,18 @@ inline constexpr const char* kComplexObjectExtension = ".3ds";
 // write failure.
 bool writeNumber(std::FILE* f, NumberEncoding enc, double value);
 
-// Appends one simple-object block: point count, points (each coordinate
-// plus its offset rounded to the nearest 6-byte real, in both encodings;
-// sums beyond the 6-byte range become its largest magnitude of that sign),
+// A point moved by an offset: each sum computed in extended precision and
+// rounded to the nearest 6-byte real (halves away from zero). False when a
+// sum is beyond the 6-byte range; `out` then holds the largest magnitude
+// of its sign there.
+bool offsetPoint(const point3d& p, const point3d& offset, point3d& out);
+
+// True when every point of the block moved by the offset stays within the
+// 6-byte range.
+bool blockFitsOffset(const SimpleBlock& block, const point3d& offset);
+
+// Appends one simple-object block: point count, points (each moved by the
+// offset as offsetPoint does, in both encodings),
 // line count, lines (FromP, ToP) in vector order. Returns false on a write
 // failure.
 bool writeSimpleBlock(std::FILE* f, NumberEncoding enc, const SimpleBlock& block,

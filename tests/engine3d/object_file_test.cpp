@@ -101,6 +101,18 @@ TEST(ObjectFile, OffsetIsAddedAndRoundedToSixByteRealInBothEncodings) {
   EXPECT_EQ(stored, decodeReal6(encodeReal6(0.1)));
 }
 
+TEST(ObjectFile, OffsetSumsRoundHalvesAwayAndOverflowIsFlagged) {
+  point3d moved;
+  ASSERT_TRUE(offsetPoint({1, -1, 0}, {0x1p-40, -0x1p-40, 0}, moved));
+  EXPECT_EQ(moved.x, 1 + 0x1p-39);
+  EXPECT_EQ(moved.y, -1 - 0x1p-39);
+  EXPECT_FALSE(offsetPoint({kReal6Max, 0, 0}, {kReal6Max, 0, 0}, moved));
+  EXPECT_EQ(moved.x, kReal6Max);
+  SimpleBlock b{{{0, 0, 0}, {-kReal6Max, 0, 0}}, {}};
+  EXPECT_TRUE(blockFitsOffset(b, {0, 1e30, 0}));
+  EXPECT_FALSE(blockFitsOffset(b, {-kReal6Max, 0, 0}));
+}
+
 TEST(ObjectFile, BlockReadBackIsUnchangedAndTrailingDataIgnored) {
   SimpleBlock b;
   b.points = {{-1.5, 2, 250}, {3, 4, 5}, {0, 0, 0}};

@@ -1,0 +1,100 @@
+#include "objc/driver.h"
+
+#include <new>
+
+#include "objc/code_generator.h"
+#include "objc/passes.h"
+#include "objc/qel_run.h"
+#include "objc/qel_stop.h"
+#include "platform/console.h"
+#include "platform/runtime_error.h"
+
+namespace kvn::qel {
+namespace {
+
+constexpr const char* kBannerLine = "       Qel 3d Object language generator V";
+constexpr const char* kVersion = "3.0";
+constexpr const char* kDevelopmentLine =
+    "       Development Modification Level : 001a, Date : Feb., 04, 1994.";
+
+[[noreturn]] void displayDirections() {
+  for (const std::string& line : usageText()) consoleWriteLine(line);
+  throw QelStop{1};
+}
+
+void writeBanner(const QelOptions& options) {
+  consoleWriteLine();
+  consoleWriteLine(std::string(kBannerLine) + kVersion);
+  consoleWriteLine(kDevelopmentLine);
+  consoleWriteLine("       Processing Object definition file " + options.inpFile);
+  consoleWriteLine();
+  consoleWriteLine();
+}
+
+void initialize(QelRun& run) {
+  if (!run.scanner.open(run.options.inpFile)) {
+    run.scanner.error(2, run.options.inpFile + " Could not be opened, Aborting");
+  }
+}
+
+void compile(const std::vector<std::string>& args) {
+  QelOptions options;
+  switch (readParameters(args, options)) {
+    case ParameterResult::usage:
+      displayDirections();
+    case ParameterResult::outFileHasExtension:
+      consoleWriteLine("Please provide outFile name with no extention");
+      throw QelStop{40};
+    case ParameterResult::ok:
+      break;
+  }
+  writeBanner(options);
+  QelRun run(options);
+  initialize(run);
+  buildSymbolTable(run);
+  run.scanner.restartSource();
+  parseCommands(run);
+  if (!run.moduleFile.close()) {
+    run.scanner.error(2, "Temporary file " + run.moduleFile.name() + " could not be written, Aborting");
+  }
+  consoleWriteLine();
+  consoleWriteLine("Code Generator Processing Start");
+  runCodeGenerator(options, run.tables);
+  consoleWriteLine();
+  if (options.libraryOutput) consoleWriteLine();
+}
+
+}  // namespace
+
+const std::vector<std::string>& usageText() {
+  static const std::vector<std::string> lines = {
+      "",
+      std::string(kBannerLine) + kVersion,
+      kDevelopmentLine,
+      "usage: Qel [e-options] input-file [e-options] [output-file] [e-options]",
+      "e-options:       @optfile - file of options",
+      "                 options  - options displayed below",
+      "options: /POnnn  /OC+     - Temporary file name = nnn/Old Code Type",
+      "         /EP+    /EP-     - Echo Parse On/Off",
+      "         /DW+    /DW-     - Display/Do not display Warnings",
+      "         /SO+    /SO-     - Silent Output On/Off",
+      "         /SP     /OB      - Generate Source Pascal/Object file",
+      "",
+  };
+  return lines;
+}
+
+int runQel(const std::vector<std::string>& args) {
+  int exitCode = 0;
+  try {
+    compile(args);
+  } catch (const QelStop& stop) {
+    exitCode = stop.exitCode;
+  } catch (const std::bad_alloc&) {
+    runtimeError(runtime_codes::outOfMemory);
+  }
+  consoleFlush();
+  return exitCode;
+}
+
+}  // namespace kvn::qel

@@ -1,0 +1,29 @@
+#include "objc/parameter_values.h"
+
+#include <string>
+
+#include "objc/number_text.h"
+
+namespace kvn::qel {
+
+std::uint16_t readPointNumber(SourceScanner& scanner, std::string_view message) {
+  std::int64_t value = 0;
+  if (!parseInteger(scanner.nextCommandWord(true), value) || value < 0 || value > 0xFFFF) {
+    scanner.error(255, message);
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+double readCoordinate(SourceScanner& scanner, std::string_view message) {
+  double value = 0.0;
+  if (!parseReal(scanner.nextCommandWord(true), value)) scanner.error(255, message);
+  return value;
+}
+
+void checkObjectName(const SourceScanner& scanner, const std::string& name) {
+  if (name.find_first_of(std::string("/\\\0", 3)) != std::string::npos) {
+    scanner.error(255, "Object name " + name + " is not a valid file name, Aborting");
+  }
+}
+
+}  // namespace kvn::qel

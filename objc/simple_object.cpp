@@ -1,0 +1,112 @@
+#include "objc/simple_object.h"
+
+#include <vector>
+
+#include "objc/echo_format.h"
+#include "objc/param_table.h"
+#include "objc/parameter_values.h"
+#include "platform/console.h"
+
+namespace kvn::qel {
+namespace {
+
+enum SimpleParameter { kPoint = 1, kLine = 2, kNogen = 3 };
+
+constexpr int kMaxCount = 255;
+
+// The point numbers must be exactly 1..pointCnt and every line end one of
+// them, so that the generator can place every point by its number.
+void checkPointNumbers(const SourceScanner& scanner, const simpleObjectParm& def) {
+  if (def.pointCnt > kMaxCount || def.lineCnt > kMaxCount) {
+    scanner.error(255, "Too many points, lines or children in " + def.name + ", Aborting");
+  }
+  std::vector<bool> seen(static_cast<std::size_t>(def.pointCnt) + 1, false);
+  for (const point3dParm& point : def.pointList) {
+    if (point.num < 1 || point.num > def.pointCnt || seen[point.num]) {
+      scanner.error(255, "Point numbers of " + def.name +
+                             " must run from 1 to the point count, Aborting");
+    }
+    seen[point.num] = true;
+  }
+  for (const line3dParm& line : def.lineList) {
+    for (std::uint16_t end : {line.fromP, line.toP}) {
+      if (end < 1 || end > def.pointCnt) {
+        scanner.error(255, "Line end " + std::to_string(end) + " names no point of " + def.name +
+                               ", Aborting");
+      }
+    }
+  }
+}
+
+void echoSimpleObject(const simpleObjectParm& def) {
+  std::string text = def.gen ? "\n" : " NOGEN\n";
+  for (const point3dParm& p : inListOrder(def.pointList)) {
+    text += " -> POINT " + std::to_string(p.num) + " X=" + formatFixed2(p.x) +
+            " Y=" + formatFixed2(p.y) + " Z=" + formatFixed2(p.z) + "\n";
+  }
+  for (const line3dParm& l : inListOrder(def.lineList)) {
+    text += " -> LINE " + formatOrdinal(l.num) + " FROM " + std::to_string(l.fromP) + " TO " +
+            std::to_string(l.toP) + "\n";
+  }
+  consoleWrite(text);
+}
+
+}  // namespace
+
+void handleSimpleObject(QelRun& run, const std::string& n) {
+  SourceScanner& scanner = run.scanner;
+  simpleObjectParm& def = run.tables.newSimpleObject(cutName(n));
+  checkObjectName(scanner, def.name);
+  paramTable prmTABLE;
+  prmTABLE.initPrmTable();
+  prmTABLE.addPrmEntry("POINT");
+  prmTABLE.addPrmEntry("LINE");
+  prmTABLE.addPrmEntry("NOGEN");
+  std::string word;
+  for (;;) {
+    word = scanner.lookAhead(true);
+    int index = 0;
+    if (!prmTABLE.inPrmTable(word, index)) {
+      if (word.empty() || word == "END-OBJECT") break;
+      scanner.error(255, "Wrong parameter to SIMPLEOBJECT statement");
+    }
+    if (prmTABLE.found(index)) {
+      scanner.error(100, "multiple " + word + " parameters are not allowed");
+    }
+    prmTABLE.found(index) = true;
+    scanner.nextCommandWord(true);
+    switch (index) {
+      case kPoint: {
+        prmTABLE.found(index) = false;
+        ++def.pointCnt;
+        point3dParm point;
+        point.num = readPointNumber(scanner, "Array index expected, Aborting");
+        point.x = readCoordinate(scanner, "3D point X value expected, Aborting");
+        point.y = readCoordinate(scanner, "3D point Y value expected, Aborting");
+        point.z = readCoordinate(scanner, "3D point Z value expected, Aborting");
+        def.pointList.push_back(point);
+        break;
+      }
+      case kLine: {
+        prmTABLE.found(index) = false;
+        ++def.lineCnt;
+        line3dParm line;
+        line.num = def.lineCnt;
+        line.fromP = readPointNumber(scanner, "3D point reference number expected, Aborting");
+        line.toP = readPointNumber(scanner, "3D point reference number expected, Aborting");
+        def.lineList.push_back(line);
+        break;
+      }
+      default:
+        def.gen = false;
+        break;
+    }
+  }
+  if (word == "END-OBJECT") scanner.nextCommandWord(true);
+  if (def.lineCnt == 0) scanner.error(255, "0 lines in object, Aborting..");
+  if (def.pointCnt == 0) scanner.error(255, "0 points in object, Aborting..");
+  checkPointNumbers(scanner, def);
+  if (run.options.echoParse) echoSimpleObject(def);
+}
+
+}  // namespace kvn::qel
