@@ -10,7 +10,8 @@ std::string formatFixed2(double value) {
   char text[400];
   const double hundredths = value * 100.0;
   const double whole = std::floor(std::fabs(hundredths));
-  if (std::fabs(hundredths) - whole == 0.5 && std::fabs(hundredths) < 0x1p52) {
+  const bool exactProduct = std::fma(value, 100.0, -hundredths) == 0.0;
+  if (exactProduct && std::fabs(hundredths) - whole == 0.5 && std::fabs(hundredths) < 0x1p52) {
     // An exact half: printf would round it to even.
     const long long n = static_cast<long long>(whole) + 1;
     std::snprintf(text, sizeof text, "%s%lld.%02lld", value < 0 ? "-" : "", n / 100, n % 100);
