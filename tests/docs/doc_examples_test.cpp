@@ -1,0 +1,116 @@
+// Runs every example of the reference documents against the built kavrin
+// and qel, so that the documents cannot drift from the programs.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "doc_examples.h"
+#include "program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace kvn::docs {
+namespace {
+
+// The references must exist and hold examples; the README may hold some.
+const std::vector<std::pair<std::string, bool>> kDocuments = {
+    {"docs/script-language.md", true},
+    {"docs/object-language.md", true},
+    {"README.md", false},
+};
+
+struct Extracted {
+  std::vector<DocExample> examples;
+  std::vector<std::string> problems;
+  std::map<std::string, int> countPerDocument;
+};
+
+const Extracted& extracted() {
+  static const Extracted all = [] {
+    Extracted e;
+    for (const auto& [doc, required] : kDocuments) {
+      const fs::path path = fs::path(SOURCE_DIR) / doc;
+      if (!fs::exists(path)) {
+        if (required) e.problems.push_back(doc + ": missing");
+        continue;
+      }
+      auto examples = extractExamples(readFile(path), doc, e.problems);
+      e.countPerDocument[doc] = static_cast<int>(examples.size());
+      for (auto& ex : examples) e.examples.push_back(std::move(ex));
+    }
+    return e;
+  }();
+  return all;
+}
+
+const DocExample* findExample(const std::string& document, const std::string& name) {
+  for (const auto& ex : extracted().examples)
+    if (ex.document == document && ex.name == name) return &ex;
+  return nullptr;
+}
+
+TEST(Documents, FollowTheExampleRules) {
+  const Extracted& e = extracted();
+  for (const auto& p : e.problems) ADD_FAILURE() << p;
+  for (const auto& [doc, required] : kDocuments)
+    if (required) EXPECT_GT(e.countPerDocument.count(doc) ? e.countPerDocument.at(doc) : 0, 0) << doc;
+}
+
+class DocumentExample : public testing::TestWithParam<DocExample> {
+ protected:
+  // Performs the example's steps, after those of the examples it needs.
+  void perform(const DocExample& ex, const fs::path& work, const fs::path& scratch, std::set<std::string>& done) {
+    if (!done.insert(ex.name).second) return;
+    for (const auto& need : ex.needs) {
+      const DocExample* other = findExample(ex.document, need);
+      ASSERT_NE(other, nullptr) << "unknown example " << need;
+      perform(*other, work, scratch, done);
+    }
+    for (const auto& step : ex.steps) {
+      SCOPED_TRACE(ex.document + ":" + std::to_string(step.line));
+      if (!step.isRun) {
+        writeFile(work / step.fileName, step.content);
+        continue;
+      }
+      ProgramRun run;
+      run.binary = step.command[0] == "kavrin" ? KAVRIN_BIN : QEL_BIN;
+      run.args.assign(step.command.begin() + 1, step.command.end());
+      if (step.checkTrace) run.env.push_back("KAVRIN_GRAPHICS=trace:trace.txt");
+      for (const auto& e : step.env) run.env.push_back(e);
+      run.input = step.input;
+      const ProgramResult r = runProgram(run, work, scratch);
+      ASSERT_FALSE(r.timedOut) << "timed out; output so far:\n" << r.output;
+      ASSERT_EQ(r.signal, 0) << "killed by a signal; output:\n" << r.output << "\nstandard error:\n" << r.errors;
+      if (step.checkOutput) EXPECT_EQ(r.output, step.expectedOutput);
+      EXPECT_EQ(r.exitCode, step.expectedExit) << "output:\n" << r.output << "\nstandard error:\n" << r.errors;
+      if (step.checkTrace) EXPECT_EQ(readFile(work / "trace.txt"), step.expectedTrace);
+    }
+  }
+};
+
+TEST_P(DocumentExample, Runs) {
+  const DocExample& ex = GetParam();
+  char tmpl[] = "/tmp/kvn-doc-XXXXXX";
+  ASSERT_NE(mkdtemp(tmpl), nullptr);
+  const fs::path scratch = tmpl;
+  const fs::path work = scratch / "work";
+  fs::create_directories(work);
+  std::set<std::string> done;
+  perform(ex, work, scratch, done);
+  if (!HasFailure()) fs::remove_all(scratch);
+}
+
+std::string exampleName(const testing::TestParamInfo<DocExample>& info) {
+  std::string name = fs::path(info.param.document).stem().string() + "_" + info.param.name;
+  for (char& c : name)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Docs, DocumentExample, testing::ValuesIn(extracted().examples), exampleName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DocumentExample);
+
+}  // namespace
+}  // namespace kvn::docs
