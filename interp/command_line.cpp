@@ -1,0 +1,95 @@
+#include "interp/command_line.h"
+
+#include <cstdio>
+#include <sys/stat.h>
+
+#include "lang/text_file.h"
+#include "platform/console.h"
+#include "platform/exit_actions.h"
+#include "platform/graphics.h"
+
+namespace kvn {
+namespace {
+
+constexpr std::string_view kDefaultExtension = ".kvn";
+
+bool pathExists(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0;
+}
+
+// A word beginning with "/" that names an existing file or folder, or does
+// so with the default extension, is a file argument, not an option.
+bool isSlashPath(const std::string& word) {
+  return pathExists(word) || pathExists(word + std::string(kDefaultExtension));
+}
+
+void readOptionFile(const std::string& name) {
+  std::FILE* f = std::fopen(name.c_str(), "rb");
+  struct stat info {};
+  if (f == nullptr || ::fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (f != nullptr) std::fclose(f);
+    showUsage();
+  }
+  // Every line is an option, and every option ends the program: only an
+  // empty file comes back.
+  if (!text_input::atEnd(f)) {
+    std::string line;
+    text_input::readLine(f, line, kCommandWordLimit);
+    std::fclose(f);
+    optionError(line);
+  }
+  std::fclose(f);
+}
+
+}  // namespace
+
+void showUsage() {
+  graphics().closeGraph();
+  consoleWriteLine();
+  consoleWriteLine("    Kavrin V1.0 - the 3D wire-frame script animator, A Scrivo Program");
+  consoleWriteLine("    Runs .kvn scripts that draw and move wire-frame objects.");
+  consoleWriteLine("usage: Kavrin [e-options] input-file [e-options]");
+  consoleWriteLine("e-options:     @optfile - file of options");
+  consoleWriteLine("               options  - options displayed below");
+  consoleWriteLine("options: /      /       - Non defined for this version");
+  consoleWriteLine();
+  consoleWriteLine("Notice - in option files, place each option in a line by itself.");
+  consoleWriteLine();
+  endProgram(1);
+}
+
+void optionError(std::string_view word) {
+  if (word.size() < 2 || (word[1] != 'h' && word[1] != 'H')) {
+    graphics().closeGraph();
+    consoleWriteLine("Morvex .QVX Animator Program parameter error");
+    consoleWriteLine();
+  }
+  showUsage();
+}
+
+std::string parseCommandLine(const std::vector<std::string>& words) {
+  std::string scriptFileName;
+  bool haveScript = false;
+  for (const std::string& fullWord : words) {
+    const std::string word = fullWord.substr(0, kCommandWordLimit);
+    const char first = word.empty() ? '\0' : word[0];
+    if (first == '-' || (first == '/' && !isSlashPath(word))) {
+      optionError(word);
+    } else if (first == '@') {
+      readOptionFile(word.substr(1));
+    } else {
+      if (haveScript) showUsage();
+      haveScript = true;
+      scriptFileName = word.substr(0, kScriptNameLimit);
+    }
+  }
+  if (!haveScript) showUsage();
+  if (scriptFileName.find('.') == std::string::npos) {
+    scriptFileName.append(kDefaultExtension);
+    if (scriptFileName.size() > kScriptNameLimit) scriptFileName.resize(kScriptNameLimit);
+  }
+  return scriptFileName;
+}
+
+}  // namespace kvn

@@ -1,0 +1,285 @@
+// Control flow: IF, WHILE, FOR, REPEAT, CONTINUE and SWITCH. Branches run
+// their chosen part as a nested block and skip the others; loops keep a
+// record in the loop table and move the scan position back to their start
+// or on past their end.
+#include "interp/interpreter.h"
+#include "lang/arithmetic.h"
+#include "lang/value_storage.h"
+
+namespace kvn {
+namespace {
+
+const TokenSet kThenBranchStops{tok::kwElse, tok::kwEndif};
+const TokenSet kElseBranchStops{tok::kwEndif};
+const TokenSet kCaseStops{tok::kwEndcase};
+
+}  // namespace
+
+// Reads tokens forward to the first stop token of the construct's own
+// level. Nested IF ... ENDIF and SWITCH ... ENDSWITCH constructs are passed
+// over whole; openers and closers of the construct's own kind nest too.
+void Interpreter::skipTo(const TokenSet& stopSet, int opener, int closer) {
+  if (stopSet.contains(token) || token == tok::end || token == tok::error) return;
+  int depth = 0;
+  int nested = 0;
+  for (;;) {
+    nextToken();
+    if (token == tok::end || token == tok::error) return;
+    if (token == tok::kwIf || token == tok::kwSwitch) {
+      ++nested;
+      continue;
+    }
+    if (nested > 0) {
+      if (token == tok::kwEndif || token == tok::kwEndswitch) --nested;
+      continue;
+    }
+    if (token == opener) {
+      ++depth;
+    } else if (token == closer && depth > 0) {
+      --depth;
+    } else if (depth == 0 && stopSet.contains(token)) {
+      return;
+    }
+  }
+}
+
+void Interpreter::ifStatement() {
+  const bool condition = booleanExpression();
+  if (peekToken() == tok::kwThen) nextToken();
+  if (peekToken() == tok::kwBegin) nextToken();
+  if (condition) {
+    runBlock(kThenBranchStops);
+    if (flow != Flow::normal) return;
+    if (token == tok::kwElse) skipTo(kElseBranchStops, tok::kwIf, tok::kwEndif);
+    return;
+  }
+  skipTo(kThenBranchStops, tok::kwIf, tok::kwEndif);
+  if (token == tok::kwElse) {
+    runBlock(kElseBranchStops);
+  } else if (token == tok::end) {
+    raise(31);
+  }
+}
+
+// The innermost loop of the running routine into the loop table's current
+// buffer; false when the routine has no open loop.
+bool Interpreter::findInnermostLoop() {
+  const int base = callFrame != nullptr ? callFrame->loopBase : 0;
+  if (loopDepth <= base) return false;
+  return loopTable->findByNumber(static_cast<std::int16_t>(loopDepth));
+}
+
+void Interpreter::signalLoopJump(int level) {
+  flow = Flow::loopJump;
+  flowLoopLevel = level;
+}
+
+void Interpreter::leaveLoop(int level) {
+  loopTable->removeByNumber(static_cast<std::int16_t>(level));
+  loopDepth = level - 1;
+}
+
+void Interpreter::whileStatement() {
+  ++loopDepth;
+  LoopRecord& loop = loopTable->current();
+  loop = LoopRecord{};
+  loop.level = static_cast<std::int16_t>(loopDepth);
+  loop.kind = tok::kwWhile;
+  loop.startLine = static_cast<std::uint16_t>(lineNumber);
+  loop.startPosition = static_cast<std::int16_t>(linePos);
+  loopTable->put();
+  whileTest();
+}
+
+void Interpreter::whileTest() {
+  const bool condition = booleanExpression();
+  const int level = loopDepth;
+  if (!condition) {
+    loopTable->findByNumber(static_cast<std::int16_t>(level));
+    const LoopRecord loop = loopTable->current();
+    if (loop.endLine != 0) {
+      jumpTo(loop.endLine, loop.endPosition);
+    } else {
+      skipTo(TokenSet{tok::kwWend}, tok::kwWhile, tok::kwWend);
+      if (token != tok::kwWend) raise(33);
+    }
+    leaveLoop(level);
+  }
+  signalLoopJump(level);
+}
+
+void Interpreter::wendStatement() {
+  if (!findInnermostLoop() || loopTable->current().kind != tok::kwWhile) raise(32);
+  LoopRecord loop = loopTable->current();
+  if (loop.endLine == 0) {
+    loop.endLine = static_cast<std::uint16_t>(lineNumber);
+    loop.endPosition = static_cast<std::int16_t>(linePos);
+    loopTable->current() = loop;
+    loopTable->put();
+  }
+  jumpTo(loop.startLine, loop.startPosition);
+  whileTest();
+}
+
+void Interpreter::forStatement() {
+  nextToken();
+  if (token != tok::localVariable && token != tok::globalVariable) raise(26);
+  const VarRecord variable = varTable->current();
+  if (!isNumericKind(variable.valueType)) raise(12);
+  expect(tok::assign, ":=");
+  ++loopDepth;
+  LoopRecord loop{};
+  loop.level = static_cast<std::int16_t>(loopDepth);
+  loop.kind = tok::kwFor;
+  loop.varLevel = variable.level;
+  loop.varName = variable.name;
+  const double start = numericExpression();
+  storeNumber(variable.valueType, variable.value, start);
+  nextToken();
+  if (token == tok::kwTo) {
+    loop.step = 1.0;
+  } else if (token == tok::kwDownto) {
+    loop.step = -1.0;
+  } else {
+    raise(34);
+  }
+  loop.limit = numericExpression();
+  if (peekToken() == tok::kwStep) {
+    nextToken();
+    loop.step = numericExpression();
+  }
+  loop.startLine = static_cast<std::uint16_t>(lineNumber);
+  loop.startPosition = static_cast<std::int16_t>(linePos);
+  loopTable->current() = loop;
+  loopTable->put();
+  forTest();
+}
+
+void Interpreter::forTest() {
+  const int level = loopDepth;
+  loopTable->findByNumber(static_cast<std::int16_t>(level));
+  const LoopRecord loop = loopTable->current();
+  double value = 0.0;
+  if (varTable->findByKey(loop.varLevel, loop.varName.view())) {
+    const VarRecord& variable = varTable->current();
+    value = readNumber(variable.valueType, variable.value);
+  }
+  const bool goOn = loop.step > 0.0 ? value <= loop.limit : value >= loop.limit;
+  if (!goOn) {
+    if (loop.endLine != 0) {
+      jumpTo(loop.endLine, loop.endPosition);
+    } else {
+      skipTo(TokenSet{tok::kwEndfor}, tok::kwFor, tok::kwEndfor);
+      if (token != tok::kwEndfor) raise(36);
+    }
+    leaveLoop(level);
+  }
+  signalLoopJump(level);
+}
+
+void Interpreter::advanceForVariable(const LoopRecord& loop) {
+  if (!varTable->findByKey(loop.varLevel, loop.varName.view())) return;
+  const VarRecord& variable = varTable->current();
+  const double value = addReals(readNumber(variable.valueType, variable.value), loop.step);
+  storeNumber(variable.valueType, variable.value, value);
+}
+
+void Interpreter::endForStatement() {
+  if (!findInnermostLoop() || loopTable->current().kind != tok::kwFor) raise(35);
+  LoopRecord loop = loopTable->current();
+  if (loop.endLine == 0) {
+    loop.endLine = static_cast<std::uint16_t>(lineNumber);
+    loop.endPosition = static_cast<std::int16_t>(linePos);
+    loopTable->current() = loop;
+    loopTable->put();
+  }
+  advanceForVariable(loop);
+  jumpTo(loop.startLine, loop.startPosition);
+  forTest();
+}
+
+void Interpreter::repeatStatement() {
+  ++loopDepth;
+  LoopRecord& loop = loopTable->current();
+  loop = LoopRecord{};
+  loop.level = static_cast<std::int16_t>(loopDepth);
+  loop.kind = tok::kwRepeat;
+  loop.startLine = static_cast<std::uint16_t>(lineNumber);
+  loop.startPosition = static_cast<std::int16_t>(linePos);
+  loopTable->put();
+}
+
+void Interpreter::untilStatement() {
+  if (!findInnermostLoop() || loopTable->current().kind != tok::kwRepeat) raise(37);
+  const LoopRecord loop = loopTable->current();
+  const bool condition = booleanExpression();
+  if (condition) {
+    leaveLoop(loop.level);
+  } else {
+    jumpTo(loop.startLine, loop.startPosition);
+  }
+  signalLoopJump(loop.level);
+}
+
+void Interpreter::continueStatement() {
+  if (!findInnermostLoop()) raise(41);
+  const LoopRecord loop = loopTable->current();
+  switch (loop.kind) {
+    case tok::kwWhile:
+      jumpTo(loop.startLine, loop.startPosition);
+      whileTest();
+      break;
+    case tok::kwFor:
+      advanceForVariable(loop);
+      jumpTo(loop.startLine, loop.startPosition);
+      forTest();
+      break;
+    default:
+      skipTo(TokenSet{tok::kwUntil}, tok::kwRepeat, tok::kwUntil);
+      if (token == tok::kwUntil) untilStatement();
+      break;
+  }
+}
+
+void Interpreter::switchStatement() {
+  bool numeric = false;
+  double numberSelector = 0.0;
+  std::string textSelector;
+  if (startsNumeric()) {
+    numeric = true;
+    numberSelector = numericExpression();
+  } else if (startsString()) {
+    textSelector = stringExpression();
+  } else {
+    raise(42);
+  }
+  if (peekToken() == tok::kwOf) nextToken();
+  bool matched = false;
+  while (!matched && peekToken() != tok::kwEndcase) {
+    if (peekToken() == tok::kwElse) {
+      nextToken();
+      matched = true;
+      checkNesting();
+      runBlock(kCaseStops);
+      if (flow != Flow::normal) return;
+      continue;
+    }
+    expect(tok::kwCase, "CASE");
+    const bool equal = numeric ? numericExpression() == numberSelector : stringExpression() == textSelector;
+    expect(tok::colon, ":");
+    if (equal) {
+      matched = true;
+      runBlock(kCaseStops);
+      if (flow != Flow::normal) return;
+    } else {
+      skipTo(kCaseStops, tok::kwCase, tok::kwEndcase);
+    }
+  }
+  if (peekToken() == tok::kwEndswitch) {
+    nextToken();
+  } else {
+    skipTo(TokenSet{tok::kwEndswitch}, tok::kwSwitch, tok::kwEndswitch);
+  }
+}
+
+}  // namespace kvn

@@ -1,0 +1,283 @@
+// The interpreter object: construction, script loading and error reports.
+#include "interp/interpreter.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <pthread.h>
+#include <sys/stat.h>
+
+#include "interp/char_sets.h"
+#include "interp/error_messages.h"
+#include "interp/keywords.h"
+#include "lang/builtins.h"
+#include "lang/value_storage.h"
+#include "platform/console.h"
+#include "platform/exit_actions.h"
+#include "platform/runtime_error.h"
+
+namespace kvn {
+
+namespace {
+
+constexpr std::size_t kMaxLineLength = 255;
+
+// The stack of the calling thread: its top and how deep the interpreter
+// may go into it before nesting counts as too deep.
+void measureStack(const char*& base, std::size_t& limit) {
+  pthread_attr_t attributes;
+  void* address = nullptr;
+  std::size_t size = 0;
+  if (pthread_getattr_np(pthread_self(), &attributes) == 0) {
+    pthread_attr_getstack(&attributes, &address, &size);
+    pthread_attr_destroy(&attributes);
+  }
+  if (address == nullptr || size == 0) {
+    base = nullptr;
+    limit = 0;
+    return;
+  }
+  base = static_cast<const char*>(address) + size;
+  std::size_t margin = size / 8;
+  if (margin > (16u << 20)) margin = 16u << 20;
+  if (margin < (256u << 10)) margin = 256u << 10;
+  limit = size > margin ? size - margin : size / 2;
+}
+
+// Reads the file's lines (LF or CR LF ends, each cut to 255 characters).
+bool readLines(const std::string& path, std::vector<std::string>& lines) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  struct stat info {};
+  if (::fstat(fileno(f), &info) != 0 || S_ISDIR(info.st_mode)) {
+    std::fclose(f);
+    return false;
+  }
+  std::string line;
+  bool pending = false;
+  int c;
+  while ((c = std::getc(f)) != EOF) {
+    pending = true;
+    if (c == '\n') {
+      if (!line.empty() && line.back() == '\r' && line.size() <= kMaxLineLength) line.pop_back();
+      if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+      lines.push_back(line);
+      line.clear();
+      pending = false;
+      continue;
+    }
+    // Keep one character beyond the cut so that a CR there can be told
+    // from a longer line.
+    if (line.size() <= kMaxLineLength) line.push_back(static_cast<char>(c));
+  }
+  const bool failed = std::ferror(f) != 0;
+  std::fclose(f);
+  if (failed) return false;
+  if (pending) {
+    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+    lines.push_back(line);
+  }
+  return true;
+}
+
+}  // namespace
+
+Interpreter::Interpreter()
+    : codeTable(std::make_unique<CodeTable>("CODE")),
+      prcTable(std::make_unique<PrcTable>("PRC")),
+      pvtTable(std::make_unique<PvtTable>("PVT")),
+      varTable(std::make_unique<VarTable>("VAR")),
+      cmdTable(std::make_unique<CmdTable>("CMD")),
+      prmTable(std::make_unique<PrmTable>("PRM")),
+      loopTable(std::make_unique<LoopTable>("LOOP")),
+      openFiles(std::make_shared<OpenTextFiles>()) {
+  measureStack(stackBase_, stackLimit_);
+  pushExitAction([files = openFiles] { files->closeAll(); });
+  for (const Keyword& keyword : kKeywords) {
+    cmdTable->current().code = static_cast<std::int16_t>(keyword.code);
+    cmdTable->putByName(keyword.word);
+  }
+  registerBuiltinFunctions(*this);
+  registerProcedures();
+}
+
+Interpreter::~Interpreter() {
+  releaseVariables(*varTable);
+  openFiles->closeAll();
+}
+
+void Interpreter::releaseVariables(VarTable& table) {
+  for (std::size_t i = 0; i < table.size(); ++i) {
+    const VarRecord& record = table.at(i);
+    if (record.ownsValue) releaseStorage(record.valueType, record.value);
+  }
+  table.clear();
+}
+
+TextFile& Interpreter::consoleInput() {
+  if (!consoleInput_) {
+    consoleInput_ = std::make_unique<TextFile>(nullptr);
+    consoleInput_->assign("");
+    consoleInput_->reset();
+  }
+  return *consoleInput_;
+}
+
+void Interpreter::registerExtensions() {}
+
+void Interpreter::lineLoaded(std::string_view) {}
+
+void Interpreter::error(std::string_view message) {
+  if (errorFlag) return;
+  errorFlag = true;
+  char location[80];
+  std::snprintf(location, sizeof location, "Interpreter Error on line %ld offset %d",
+                static_cast<long>(lineNumber), linePos);
+  consoleWriteLine(location);
+  std::string received = "Error recieved : ";
+  received.append(message);
+  consoleWriteLine(received);
+  endProgram(100);
+}
+
+void Interpreter::errorCode(int number, std::string_view text) { error(errorMessage(number, text)); }
+
+void Interpreter::raise(int number, std::string_view text) {
+  errorCode(number, text);
+  throw ScriptAbort{};
+}
+
+void Interpreter::raiseMessage(std::string_view message) {
+  error(message);
+  throw ScriptAbort{};
+}
+
+void Interpreter::checkNesting() {
+  if (stackBase_ == nullptr) return;
+  const char* here = static_cast<const char*>(__builtin_frame_address(0));
+  if (here < stackBase_ && static_cast<std::size_t>(stackBase_ - here) > stackLimit_) {
+    runtimeError(runtime_codes::stackOverflow);
+  }
+}
+
+void Interpreter::resetScript() {
+  codeTable = std::make_unique<CodeTable>("COD");
+  lineCount = 0;
+  currentLine = {};
+  releaseVariables(*varTable);
+  varTable = std::make_unique<VarTable>("VAR");
+  for (std::size_t i = 0; i < pvtTable->size(); ++i) {
+    prcTable->removeByName(pvtTable->at(i).name.view());
+  }
+  pvtTable = std::make_unique<PvtTable>("pvt");
+  loopTable = std::make_unique<LoopTable>("LOOP");
+}
+
+void Interpreter::loadScript(std::string_view fileName) {
+  errorFlag = false;
+  definingRoutine.clear();
+  lineNumber = 0;
+  callDepth = 0;
+  loopDepth = 0;
+  flow = Flow::normal;
+  resetScript();
+  registerExtensions();
+  std::vector<std::string> lines;
+  const std::string path(fileName);
+  if (!readLines(path, lines)) {
+    std::string message = "Error Reading File : ";
+    message.append(fileName);
+    raiseMessage(message);
+  }
+  lookTable = std::make_unique<LblTable>("Look");
+  for (const std::string& line : lines) {
+    lineLoaded(line);
+    ++lineNumber;
+    scanHeader(line);
+    codeTable->current().text = codeTable->storeText(line);
+    codeTable->putByNumber(lineNumber);
+  }
+  lineCount = lineNumber;
+  runGlobalDeclarations();
+  lookTable.reset();
+}
+
+void Interpreter::scanHeader(std::string_view line) {
+  static const bool* const headerStop = headerStopSet();
+  int pos = 1;
+  std::string word;
+  getWord(line, pos, true, blankStopSet(), word);
+  auto recordRoutine = [&](RoutineKind kind) {
+    std::string name;
+    getWord(line, pos, true, headerStop, name);
+    PrcRecord& record = prcTable->current();
+    record = PrcRecord{};
+    record.name.assign(name);
+    record.startLine = static_cast<std::uint16_t>(lineNumber);
+    record.startPosition = 1;
+    record.paramCount = -1;
+    record.kind = kind;
+    record.callConvention = 1;
+    prcTable->put();
+    pvtTable->putByName(name);
+    return name;
+  };
+  if (word == "ENDPROC" || word == "ENDFUNC" || word == "ENDROUTINE") {
+    if (definingRoutine.empty()) raiseMessage("Routine End, with no routine defined !");
+    definingRoutine.clear();
+  } else if (word == "PROCEDURE" || word == "FUNCTION" || word == "ROUTINE") {
+    if (!definingRoutine.empty()) raiseMessage("Can not nest routines !");
+    definingRoutine = recordRoutine(RoutineKind::script);
+    definingRoutine.resize(std::min<std::size_t>(definingRoutine.size(), 30));
+  } else if (word == "EXTERNAL") {
+    std::string kind;
+    getWord(line, pos, true, headerStop, kind);
+    if (kind != "PROCEDURE" && kind != "FUNCTION") raiseMessage("Procedure/Function expected");
+    if (!definingRoutine.empty()) raiseMessage("Can not nest routines !");
+    recordRoutine(RoutineKind::external);
+  } else if ((word == "GLOBAL" || word == "VAR") && definingRoutine.empty()) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%ld", static_cast<long>(lineNumber));
+    lookTable->current().line = static_cast<std::uint16_t>(lineNumber);
+    lookTable->putByKey(number, "");
+  }
+}
+
+void Interpreter::runGlobalDeclarations() {
+  for (std::size_t i = 0; i < lookTable->size(); ++i) {
+    const std::int32_t line = lookTable->at(i).line;
+    jumpTo(line, 1);
+    nextToken();
+    if (token == tok::kwGlobal || token == tok::kwLocal) declareVariables(-1);
+  }
+}
+
+void Interpreter::registerFunction(std::string_view name, ValueType resultType, SystemCallback callback) {
+  const std::string upper = upperCase(name.substr(0, 32));
+  PrcRecord& record = prcTable->current();
+  record = PrcRecord{};
+  record.name.assign(upper);
+  record.resultType = resultType;
+  record.kind = RoutineKind::system;
+  record.paramCount = 0;
+  record.callback = callback;
+  prcTable->put();
+}
+
+void Interpreter::addParameter(std::string_view name, ValueType type, bool byReference) {
+  const std::string upper = upperCase(name.substr(0, 32));
+  if (!prcTable->findByName(upper)) return;
+  PrcRecord& routine = prcTable->current();
+  ++routine.paramCount;
+  const auto index = static_cast<std::uint8_t>(routine.paramCount);
+  prcTable->put();
+  PrmRecord& parameter = prmTable->current();
+  parameter = PrmRecord{};
+  parameter.routine.assign(upper);
+  parameter.index = index;
+  parameter.name.assign("A");
+  parameter.valueType = type;
+  parameter.byReference = byReference ? 1 : 0;
+  prmTable->put();
+}
+
+}  // namespace kvn

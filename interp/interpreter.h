@@ -1,0 +1,266 @@
+// The interpreter: everything about one script — its lines, routines,
+// variables and open loops, the scanner state and the error state — and
+// the operations that load and run it.
+//
+// Scripts are never compiled: statements are read token by token from the
+// stored lines each time they run. Every error in a script ends the run
+// through `error`/`errorCode`.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interp/tokens.h"
+#include "lang/call_area.h"
+#include "lang/library_state.h"
+#include "lang/text_file.h"
+#include "lang/value_type.h"
+#include "tables/tables.h"
+
+namespace kvn {
+
+// Thrown when an error report returns (it only does for an interpreter
+// whose `error` does not end the program); unwinds the run.
+struct ScriptAbort {};
+
+// A saved scanner position.
+struct SavedPosition {
+  std::int32_t lineNumber = 0;
+  int token = 0;
+  std::string tokenText;
+  int callDepth = 0;
+  int linePos = 0;
+};
+
+// The frame of a running script routine (and of the outermost one).
+struct CallFrame {
+  LclTable localNames{"LCL"};
+  ValueType resultType = ValueType::none;
+  std::string routineName;
+  int loopBase = 0;  // loopDepth when the routine started: its loops lie above
+};
+
+// Storage for one by-value argument of a system function or EXTERNAL call.
+struct ArgumentTemporary {
+  ValueType type = ValueType::none;
+  union {
+    double real;
+    std::int16_t integer;
+    std::uint16_t word;
+    std::uint8_t byte;
+    std::int32_t longint;
+    std::uint32_t pointer;
+  } number{};
+  std::uint8_t string[256] = {};
+  PcharStorage pchar;
+};
+
+// The arguments of one call in progress.
+struct ArgumentFrame {
+  std::vector<void*> slots;
+  std::vector<ArgumentTemporary> temporaries;
+  std::size_t usedTemporaries = 0;
+};
+
+// How control leaves the statements being run.
+enum class Flow : std::uint8_t {
+  normal,
+  loopJump,      // a loop moved the scan position: leave the branches opened inside it
+  leaveRoutine,  // RETURN or a routine end: leave every branch of the routine
+  endRun,        // the outermost routine or the script has ended
+};
+
+class Interpreter {
+ public:
+  Interpreter();
+  Interpreter(const Interpreter&) = delete;
+  Interpreter& operator=(const Interpreter&) = delete;
+
+  // Virtual operations, in slot order.
+  virtual ~Interpreter();                                        // done
+  virtual void registerProcedures();                             // the file procedures
+  virtual void error(std::string_view message);                  // report and end
+  virtual void errorCode(int number, std::string_view text = {});
+  virtual void run(std::string_view routineName);                // the outermost routine
+  virtual void callRoutine(std::string_view routineName);
+  virtual void systemProcedure();                                // runs a file procedure
+  virtual void registerExtensions();                             // hook: at every load
+  virtual void lineLoaded(std::string_view line);                // hook: each line read
+
+  // Loading.
+  void loadScript(std::string_view fileName);
+  void resetScript();
+
+  // The function registry.
+  void registerFunction(std::string_view name, ValueType resultType, SystemCallback callback);
+  void addParameter(std::string_view name, ValueType type, bool byReference);
+
+  // The scanner.
+  void nextToken();
+  int peekToken();
+  void pushPosition();
+  void popPosition();
+  int classifyWord(std::string_view word);
+  static std::string_view getWord(std::string_view text, int& pos, bool upcase, const bool* stopSet,
+                                  std::string& out);
+  static void skipBlanks(std::string_view text, int& pos);
+  static std::string upperCase(std::string_view text);
+
+  // Statements.
+  void runBlock(const TokenSet& stopSet);
+  void jumpTo(int line, int position);
+
+  // Expressions.
+  double numericExpression();
+  std::string stringExpression();
+  bool booleanExpression();
+  std::uint32_t pointerOperand();
+  bool startsNumeric();
+  bool startsString();
+  bool startsPointer();
+  bool startsExpression();
+  bool expect(int code, std::string_view text);
+
+  // Variables.
+  void declareVariables(int level);
+  void assignVariable();
+
+  // Routines.
+  bool invokeRoutine();
+  void parseHeader();
+  void assignResult();
+  void returnStatement();
+  void endRoutine();
+  void dropLocals();
+
+  // Reports error `number` and unwinds when the report returns.
+  [[noreturn]] void raise(int number, std::string_view text = {});
+  [[noreturn]] void raiseMessage(std::string_view message);
+
+  CallArea callArea;
+  LibraryState library;
+
+  // Scanner and run state.
+  std::string_view currentLine;  // the text of line `lineNumber` (owned by the code table)
+  int linePos = 0;               // 1-based scan position; the offset of error reports
+  std::string definingRoutine;
+  std::int32_t lineNumber = 0;
+  int token = 0;
+  std::string tokenText;
+  int callDepth = 0;
+  std::int32_t lineCount = 0;
+  int loopDepth = 0;
+  bool errorFlag = false;
+  Flow flow = Flow::normal;
+  int flowLoopLevel = 0;  // for Flow::loopJump: the level of the loop that moved
+
+  // Tables.
+  std::unique_ptr<CodeTable> codeTable;
+  std::unique_ptr<PrcTable> prcTable;
+  std::unique_ptr<PvtTable> pvtTable;
+  std::unique_ptr<VarTable> varTable;
+  std::unique_ptr<CmdTable> cmdTable;
+  std::unique_ptr<PrmTable> prmTable;
+  std::unique_ptr<LoopTable> loopTable;
+  std::unique_ptr<LblTable> lookTable;  // only while loading
+
+  // The stacks of saved positions, call frames and argument frames; each
+  // keeps its released entries for reuse.
+  std::vector<SavedPosition> positionStack;
+  std::size_t positionDepth = 0;
+  std::vector<std::unique_ptr<CallFrame>> callFrames;
+  std::size_t frameDepth = 0;
+  CallFrame* callFrame = nullptr;
+  std::vector<std::unique_ptr<ArgumentFrame>> argumentFrames;
+  std::size_t argumentDepth = 0;
+
+  // The text files of the script; those left open are written out at any end.
+  std::shared_ptr<OpenTextFiles> openFiles;
+  // Standard input as READ and READLN read it.
+  TextFile& consoleInput();
+
+  // The deepest nesting of script calls; the next one is run-time error 202.
+  static constexpr int maxCallDepth = 5000;
+
+ protected:
+  // Statement handlers.
+  void dispatchStatement();
+  void ifStatement();
+  void whileStatement();
+  void whileTest();
+  void wendStatement();
+  void forStatement();
+  void forTest();
+  void endForStatement();
+  void repeatStatement();
+  void untilStatement();
+  void continueStatement();
+  void switchStatement();
+  void skipTo(const TokenSet& stopSet, int opener, int closer);
+  void advanceForVariable(const LoopRecord& loop);
+  bool findInnermostLoop();
+  void leaveLoop(int level);
+  void signalLoopJump(int level);
+
+  void writeStatement(bool newLine);
+  void writelnStatement();
+  void readStatement();
+  void readlnStatement();
+  bool isFileVariable();
+
+  // Expression levels.
+  double numericTerm();
+  double numericPower();
+  double numericSigned();
+  double numericFactor();
+  double numericPrimary();
+  std::string stringOperand();
+  bool orChain();
+  bool xorTerm();
+  bool andTerm();
+  bool notFactor();
+  bool booleanPrimary();
+  bool comparison();
+  int relationalOperator();
+  double numberLiteral(std::string_view text);
+
+  // Routine helpers.
+  void ensureHeader();
+  void bindScriptArgument(const PrmRecord& parameter, int level, CallFrame& frame);
+  void bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot);
+  void checkReferenceType(ValueType parameterType, ValueType variableType);
+  void storeByAssignment(ValueType type, void* storage);
+  CallFrame& pushCallFrame(std::string_view routineName, ValueType resultType);
+  void popCallFrame();
+  ArgumentFrame& pushArgumentFrame();
+  void popArgumentFrame();
+  void discardRoutineLoops();
+
+  // File procedures.
+  void fileOperation(int procCode);
+  void incDec(bool decrement);
+
+  void runGlobalDeclarations();
+  void scanHeader(std::string_view line);
+  void releaseVariables(VarTable& table);
+  void raiseIoError(int code);
+  void checkNesting();
+
+ private:
+  void scanString();
+  void scanNumber();
+  void scanOperator();
+  void skipRemark();
+  bool advanceLine();
+  void setLine(std::int32_t number);
+
+  std::string peekSavedText_;
+  std::unique_ptr<TextFile> consoleInput_;
+  const char* stackBase_ = nullptr;
+  std::size_t stackLimit_ = 0;
+};
+
+}  // namespace kvn

@@ -1,0 +1,124 @@
+// The statement loop and the two entry points that start execution.
+#include "interp/interpreter.h"
+#include "platform/console.h"
+#include "platform/runtime_error.h"
+
+namespace kvn {
+
+// Blocks nest fully: a block ends when a statement begins with one of its
+// stop words (ELSE, ENDIF, ENDCASE), at the end of the script, or when
+// control leaves it: a loop that moved the scan position leaves the
+// branches opened inside the loop's body, and RETURN or a routine end
+// leaves every branch of the routine.
+void Interpreter::runBlock(const TokenSet& stopSet) {
+  checkNesting();
+  const int entryLoopDepth = loopDepth;
+  for (;;) {
+    nextToken();
+    if (token == tok::end || token == tok::error) {
+      flow = Flow::endRun;
+      return;
+    }
+    if (stopSet.contains(token)) return;
+    dispatchStatement();
+    if (flow != Flow::normal) {
+      if (flow == Flow::loopJump && flowLoopLevel > entryLoopDepth) {
+        flow = Flow::normal;
+        continue;
+      }
+      return;
+    }
+  }
+}
+
+void Interpreter::dispatchStatement() {
+  switch (token) {
+    case tok::kwElse:
+    case tok::kwEndif:
+    case tok::kwEndcase:
+    case tok::semicolon:
+      return;
+    case tok::kwIf: ifStatement(); return;
+    case tok::kwWhile: whileStatement(); return;
+    case tok::kwWend: wendStatement(); return;
+    case tok::kwFor: forStatement(); return;
+    case tok::kwEndfor: endForStatement(); return;
+    case tok::kwRepeat: repeatStatement(); return;
+    case tok::kwUntil: untilStatement(); return;
+    case tok::kwContinue: continueStatement(); return;
+    case tok::kwSwitch: switchStatement(); return;
+    case tok::localVariable:
+    case tok::globalVariable: assignVariable(); return;
+    case tok::kwGlobal: declareVariables(-1); return;
+    case tok::kwLocal: declareVariables(callDepth); return;
+    case tok::kwWrite: writeStatement(false); return;
+    case tok::kwWriteln: writelnStatement(); return;
+    case tok::kwRead: readStatement(); return;
+    case tok::kwReadln: readlnStatement(); return;
+    case tok::routineName: {
+      const std::string_view name = std::string_view(tokenText).substr(0, 30);
+      if (callFrame != nullptr && name == callFrame->routineName && peekToken() == tok::assign) {
+        nextToken();
+        assignResult();
+        if (peekToken() == tok::semicolon) nextToken();
+      } else {
+        invokeRoutine();
+      }
+      return;
+    }
+    case tok::kwReturn: returnStatement(); return;
+    case tok::kwEndproc: endRoutine(); return;
+    default:
+      consoleWriteLine();
+      raise(8);
+  }
+}
+
+void Interpreter::run(std::string_view routineName) {
+  const std::string name = upperCase(routineName.substr(0, 32));
+  flow = Flow::normal;
+  positionDepth = 0;
+  while (frameDepth > 0) popCallFrame();
+  callDepth = 0;
+  loopDepth = 0;
+  if (!prcTable->findByName(name)) raise(1, name);
+  PrcRecord routine = prcTable->current();
+  CallFrame& frame = pushCallFrame(routine.name.view(), routine.resultType);
+  frame.loopBase = 0;
+  jumpTo(routine.startLine, routine.startPosition);
+  if (routine.paramCount == -1) {
+    parseHeader();
+    routine = prcTable->current();
+  }
+  jumpTo(routine.startLine, routine.startPosition);
+  frame.resultType = routine.resultType;
+  errorFlag = false;
+  runBlock(TokenSet{});
+}
+
+void Interpreter::callRoutine(std::string_view routineName) {
+  const PrcRecord kept = prcTable->current();
+  const std::string name = upperCase(routineName.substr(0, 32));
+  if (!prcTable->findByName(name)) {
+    prcTable->current() = kept;
+    raise(1, name);
+  }
+  PrcRecord routine = prcTable->current();
+  if (callDepth >= maxCallDepth) runtimeError(runtime_codes::stackOverflow);
+  CallFrame& frame = pushCallFrame(routine.name.view(), routine.resultType);
+  frame.loopBase = loopDepth;
+  ++callDepth;
+  pushPosition();
+  jumpTo(routine.startLine, routine.startPosition);
+  if (routine.paramCount == -1) {
+    parseHeader();
+    routine = prcTable->current();
+  }
+  jumpTo(routine.startLine, routine.startPosition);
+  frame.resultType = routine.resultType;
+  runBlock(TokenSet{});
+  if (flow == Flow::leaveRoutine) flow = Flow::normal;
+  prcTable->current() = kept;
+}
+
+}  // namespace kvn

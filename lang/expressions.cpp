@@ -1,0 +1,426 @@
+// The four expression evaluators: recursive descent over the token stream,
+// computing values while reading. Every numeric result is a 6-byte real.
+#include "interp/interpreter.h"
+#include "lang/arithmetic.h"
+#include "lang/number_text.h"
+#include "lang/value_storage.h"
+#include "platform/runtime_error.h"
+
+namespace kvn {
+bool Interpreter::expect(int code, std::string_view text) {
+  nextToken();
+  if (token != code) raise(22, text);
+  return true;
+}
+
+void Interpreter::ensureHeader() {
+  if (prcTable->current().paramCount == -1) parseHeader();
+}
+
+bool Interpreter::startsNumeric() {
+  switch (peekToken()) {
+    case tok::integerLiteral:
+    case tok::realLiteral:
+    case tok::openParen:
+    case tok::plus:
+    case tok::minus:
+      return true;
+    case tok::localVariable:
+    case tok::globalVariable:
+      return isNumericKind(varTable->current().valueType);
+    case tok::routineName:
+      ensureHeader();
+      return isNumericKind(prcTable->current().resultType);
+    default:
+      return false;
+  }
+}
+
+bool Interpreter::startsString() {
+  switch (peekToken()) {
+    case tok::stringLiteral:
+      return true;
+    case tok::localVariable:
+    case tok::globalVariable:
+      return isStringKind(varTable->current().valueType);
+    case tok::routineName:
+      ensureHeader();
+      return isStringKind(prcTable->current().resultType);
+    default:
+      return false;
+  }
+}
+
+bool Interpreter::startsPointer() {
+  switch (peekToken()) {
+    case tok::kwNil:
+      return true;
+    case tok::localVariable:
+    case tok::globalVariable:
+      return varTable->current().valueType == ValueType::pointer;
+    case tok::routineName:
+      ensureHeader();
+      return prcTable->current().resultType == ValueType::pointer;
+    default:
+      return false;
+  }
+}
+
+bool Interpreter::startsExpression() {
+  switch (peekToken()) {
+    case tok::stringLiteral:
+    case tok::integerLiteral:
+    case tok::realLiteral:
+    case tok::openParen:
+    case tok::plus:
+    case tok::minus:
+    case tok::localVariable:
+    case tok::globalVariable:
+    case tok::routineName:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// ---- numeric expressions ----
+
+double Interpreter::numericExpression() {
+  double value = numericTerm();
+  for (;;) {
+    const int next = peekToken();
+    if (next == tok::plus) {
+      nextToken();
+      value = addReals(value, numericTerm());
+    } else if (next == tok::minus) {
+      nextToken();
+      value = subtractReals(value, numericTerm());
+    } else {
+      return value;
+    }
+  }
+}
+
+double Interpreter::numericTerm() {
+  double value = numericPower();
+  for (;;) {
+    const int next = peekToken();
+    if (next == tok::star) {
+      nextToken();
+      value = multiplyReals(value, numericPower());
+    } else if (next == tok::slash) {
+      nextToken();
+      value = divideReals(value, numericPower());
+    } else if (next == tok::percent) {
+      nextToken();
+      value = remainderOf(value, numericPower());
+    } else {
+      return value;
+    }
+  }
+}
+
+double Interpreter::numericPower() {
+  const double base = numericSigned();
+  if (peekToken() != tok::kwPower) return base;
+  nextToken();
+  return powerOf(base, numericSigned());
+}
+
+double Interpreter::numericSigned() {
+  const int next = peekToken();
+  if (next == tok::plus) {
+    nextToken();
+    return numericFactor();
+  }
+  if (next == tok::minus) {
+    nextToken();
+    return negateReal(numericFactor());
+  }
+  return numericFactor();
+}
+
+double Interpreter::numericFactor() {
+  if (peekToken() != tok::openParen) return numericPrimary();
+  nextToken();
+  checkNesting();
+  const double value = numericExpression();
+  nextToken();
+  if (token != tok::closeParen) raise(11);
+  return value;
+}
+
+double Interpreter::numberLiteral(std::string_view text) {
+  double value = 0.0;
+  std::size_t badPosition = 0;
+  if (!parseNumberText(text, false, value, badPosition)) raise(13);
+  return value;
+}
+
+double Interpreter::numericPrimary() {
+  nextToken();
+  switch (token) {
+    case tok::integerLiteral:
+    case tok::realLiteral:
+      return numberLiteral(tokenText);
+    case tok::localVariable:
+    case tok::globalVariable: {
+      const VarRecord& variable = varTable->current();
+      if (!isNumericKind(variable.valueType)) raise(12);
+      return readNumber(variable.valueType, variable.value);
+    }
+    case tok::routineName: {
+      ensureHeader();
+      if (!isNumericKind(prcTable->current().resultType)) raise(14);
+      invokeRoutine();
+      switch (prcTable->current().resultType) {
+        case ValueType::real: return callArea.realResult;
+        case ValueType::integer: return callArea.integerResult;
+        case ValueType::word: return callArea.wordResult;
+        case ValueType::byte: return callArea.byteResult;
+        default: return callArea.longResult;
+      }
+    }
+    default:
+      raise(13);
+  }
+}
+
+// ---- string expressions ----
+
+std::string Interpreter::stringExpression() {
+  std::string value = stringOperand();
+  while (peekToken() == tok::plus) {
+    nextToken();
+    value += stringOperand();
+  }
+  return value;
+}
+
+std::string Interpreter::stringOperand() {
+  nextToken();
+  switch (token) {
+    case tok::stringLiteral:
+      return tokenText;
+    case tok::localVariable:
+    case tok::globalVariable: {
+      const VarRecord& variable = varTable->current();
+      switch (variable.valueType) {
+        case ValueType::string: {
+          const auto* storage = static_cast<const std::uint8_t*>(variable.value);
+          if (peekToken() != tok::openBracket) return std::string(stringBytesView(storage));
+          nextToken();
+          const double index = numericExpression();
+          expect(tok::closeBracket, "]");
+          const std::int32_t position = truncToLong(index);
+          if (position < 0 || position > 255) runtimeError(runtime_codes::rangeCheck);
+          return std::string(1, static_cast<char>(storage[position]));
+        }
+        case ValueType::pchar: {
+          const auto* storage = static_cast<const PcharStorage*>(variable.value);
+          return storage->present ? storage->text : std::string();
+        }
+        case ValueType::character:
+          return std::string(1, static_cast<char>(*static_cast<const std::uint8_t*>(variable.value)));
+        default:
+          if (static_cast<int>(variable.valueType) == 4) {
+            const auto* storage = static_cast<const PcharStorage*>(variable.value);
+            return storage->present ? storage->text : std::string();
+          }
+          raise(23);
+      }
+    }
+    case tok::routineName: {
+      ensureHeader();
+      if (!isStringKind(prcTable->current().resultType)) raise(24);
+      invokeRoutine();
+      switch (prcTable->current().resultType) {
+        case ValueType::string:
+          return callArea.stringResult;
+        case ValueType::character:
+          return std::string(1, static_cast<char>(callArea.charResult));
+        default: {
+          std::string taken = std::move(callArea.pcharResult.text);
+          callArea.pcharResult.text.clear();
+          callArea.pcharResult.present = false;
+          return taken;
+        }
+      }
+    }
+    default:
+      raise(18);
+  }
+}
+
+// ---- pointer operands ----
+
+std::uint32_t Interpreter::pointerOperand() {
+  nextToken();
+  switch (token) {
+    case tok::kwNil:
+      return 0;
+    case tok::localVariable:
+    case tok::globalVariable: {
+      const VarRecord& variable = varTable->current();
+      if (variable.valueType != ValueType::pointer) raise(43);
+      return *static_cast<const std::uint32_t*>(variable.value);
+    }
+    case tok::routineName:
+      ensureHeader();
+      if (prcTable->current().resultType != ValueType::pointer) raise(44);
+      invokeRoutine();
+      return callArea.pointerResult;
+    default:
+      raise(17);
+  }
+}
+
+// ---- boolean expressions ----
+
+bool Interpreter::booleanExpression() {
+  const bool left = orChain();
+  const int next = peekToken();
+  if (next != tok::equal && next != tok::notEqual) return left;
+  nextToken();
+  const bool right = orChain();
+  return next == tok::equal ? left == right : left != right;
+}
+
+bool Interpreter::orChain() {
+  bool value = xorTerm();
+  while (peekToken() == tok::kwOr) {
+    nextToken();
+    const bool right = xorTerm();
+    value = value || right;
+  }
+  return value;
+}
+
+bool Interpreter::xorTerm() {
+  bool value = andTerm();
+  while (peekToken() == tok::kwXor) {
+    nextToken();
+    const bool right = andTerm();
+    value = value != right;
+  }
+  return value;
+}
+
+bool Interpreter::andTerm() {
+  bool value = notFactor();
+  while (peekToken() == tok::kwAnd) {
+    nextToken();
+    const bool right = notFactor();
+    value = value && right;
+  }
+  return value;
+}
+
+bool Interpreter::notFactor() {
+  if (peekToken() != tok::kwNot) return booleanPrimary();
+  nextToken();
+  return !booleanPrimary();
+}
+
+bool Interpreter::booleanPrimary() {
+  if (peekToken() != tok::openParen) return comparison();
+  nextToken();
+  checkNesting();
+  const bool value = booleanExpression();
+  expect(tok::closeParen, ")");
+  return value;
+}
+
+int Interpreter::relationalOperator() {
+  nextToken();
+  switch (token) {
+    case tok::equal:
+    case tok::notEqual:
+    case tok::less:
+    case tok::greater:
+    case tok::lessEqual:
+    case tok::greaterEqual:
+      return token;
+    default:
+      raise(28);
+  }
+}
+
+namespace {
+
+template <class T>
+bool compareBy(int op, const T& a, const T& b) {
+  switch (op) {
+    case tok::equal: return a == b;
+    case tok::notEqual: return !(a == b);
+    case tok::less: return a < b;
+    case tok::greater: return b < a;
+    case tok::lessEqual: return !(b < a);
+    default: return !(a < b);
+  }
+}
+
+// Byte-wise as unsigned values, the shorter string first when it begins
+// the other.
+struct ByteString {
+  const std::string& text;
+  bool operator==(const ByteString& other) const { return text == other.text; }
+  bool operator<(const ByteString& other) const {
+    const auto& a = text;
+    const auto& b = other.text;
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto x = static_cast<unsigned char>(a[i]);
+      const auto y = static_cast<unsigned char>(b[i]);
+      if (x != y) return x < y;
+    }
+    return a.size() < b.size();
+  }
+};
+
+}  // namespace
+
+bool Interpreter::comparison() {
+  if (startsNumeric()) {
+    const double left = numericExpression();
+    const int op = relationalOperator();
+    const double right = numericExpression();
+    return compareBy(op, left, right);
+  }
+  if (startsString()) {
+    const std::string left = stringExpression();
+    const int op = relationalOperator();
+    const std::string right = stringExpression();
+    return compareBy(op, ByteString{left}, ByteString{right});
+  }
+  if (startsPointer()) {
+    const std::uint32_t left = pointerOperand();
+    nextToken();
+    const int op = token;
+    if (op != tok::equal && op != tok::notEqual) raise(28);
+    const std::uint32_t right = pointerOperand();
+    return op == tok::equal ? left == right : left != right;
+  }
+  nextToken();
+  switch (token) {
+    case tok::localVariable:
+    case tok::globalVariable: {
+      const VarRecord& variable = varTable->current();
+      if (variable.valueType != ValueType::boolean) raise(30);
+      return *static_cast<const std::uint8_t*>(variable.value) != 0;
+    }
+    case tok::routineName:
+      ensureHeader();
+      if (prcTable->current().resultType != ValueType::boolean) raise(29);
+      invokeRoutine();
+      return callArea.booleanResult != 0;
+    case tok::kwTrue:
+      return true;
+    case tok::kwFalse:
+      return false;
+    default:
+      raise(19);
+  }
+}
+
+}  // namespace kvn

@@ -1,0 +1,368 @@
+// Routine calls: headers parsed on first use, argument binding, the call
+// of each routine kind, results, RETURN and routine ends.
+#include "interp/interpreter.h"
+#include "lang/value_storage.h"
+#include "platform/runtime_error.h"
+
+namespace kvn {
+namespace {
+
+ValueType parameterType(int code) {
+  switch (code) {
+    case tok::kwLongint: return ValueType::longint;
+    case tok::kwInteger: return ValueType::integer;
+    case tok::kwByte: return ValueType::byte;
+    case tok::kwReal: return ValueType::real;
+    case tok::kwWord: return ValueType::word;
+    case tok::kwString: return ValueType::string;
+    case tok::kwPchar: return ValueType::pchar;
+    case tok::kwBoolean: return ValueType::boolean;
+    case tok::kwChar: return ValueType::character;
+    case tok::kwPointer: return ValueType::pointer;
+    default: return ValueType::none;
+  }
+}
+
+bool isVariableToken(int code) { return code == tok::localVariable || code == tok::globalVariable; }
+
+}  // namespace
+
+CallFrame& Interpreter::pushCallFrame(std::string_view routineName, ValueType resultType) {
+  if (frameDepth == callFrames.size()) callFrames.push_back(std::make_unique<CallFrame>());
+  CallFrame& frame = *callFrames[frameDepth++];
+  frame.localNames.clear();
+  frame.routineName.assign(routineName.substr(0, 30));
+  frame.resultType = resultType;
+  frame.loopBase = loopDepth;
+  callFrame = &frame;
+  return frame;
+}
+
+void Interpreter::popCallFrame() {
+  if (frameDepth == 0) return;
+  --frameDepth;
+  callFrames[frameDepth]->localNames.clear();
+  callFrame = frameDepth > 0 ? callFrames[frameDepth - 1].get() : nullptr;
+}
+
+ArgumentFrame& Interpreter::pushArgumentFrame() {
+  if (argumentDepth == argumentFrames.size()) argumentFrames.push_back(std::make_unique<ArgumentFrame>());
+  ArgumentFrame& frame = *argumentFrames[argumentDepth++];
+  frame.slots.clear();
+  frame.usedTemporaries = 0;
+  return frame;
+}
+
+void Interpreter::popArgumentFrame() {
+  if (argumentDepth == 0) return;
+  ArgumentFrame& frame = *argumentFrames[--argumentDepth];
+  for (std::size_t i = 0; i < frame.usedTemporaries; ++i) {
+    frame.temporaries[i].pchar.text.clear();
+    frame.temporaries[i].pchar.present = false;
+  }
+  frame.usedTemporaries = 0;
+  frame.slots.clear();
+  if (argumentDepth > 0) {
+    const ArgumentFrame& below = *argumentFrames[argumentDepth - 1];
+    callArea.arguments.assign(below.slots.begin(), below.slots.end());
+  }
+}
+
+void Interpreter::parseHeader() {
+  PrcRecord routine = prcTable->current();
+  pushPosition();
+  jumpTo(routine.startLine, routine.startPosition);
+  std::uint8_t convention = 1;
+  if (peekToken() == tok::kwExternal) {
+    nextToken();
+    if (peekToken() == tok::kwPascal) {
+      nextToken();
+    } else if (peekToken() == tok::kwCdecl) {
+      nextToken();
+      convention = 0;
+    }
+  }
+  nextToken();
+  const bool isFunction = token == tok::kwFunction;
+  nextToken();  // the name
+  int count = 0;
+  if (peekToken() == tok::openParen) {
+    nextToken();
+    do {
+      if (peekToken() == tok::comma) nextToken();
+      bool byReference = false;
+      if (peekToken() == tok::kwLocal) {
+        nextToken();
+        byReference = true;
+      }
+      nextToken();
+      const std::string name = tokenText;
+      expect(tok::colon, ":");
+      nextToken();
+      const ValueType type = parameterType(token);
+      if (type == ValueType::none) raise(21);
+      ++count;
+      PrmRecord& parameter = prmTable->current();
+      parameter = PrmRecord{};
+      parameter.routine = routine.name;
+      parameter.index = static_cast<std::uint8_t>(count);
+      parameter.name.assign(name);
+      parameter.valueType = type;
+      parameter.byReference = byReference ? 1 : 0;
+      prmTable->put();
+    } while (peekToken() == tok::comma);
+    expect(tok::closeParen, ")");
+  }
+  ValueType result = ValueType::none;
+  if (isFunction) {
+    expect(tok::colon, ":");
+    nextToken();
+    result = parameterType(token);
+    if (result == ValueType::none) raise(21);
+  }
+  if (peekToken() == tok::semicolon) nextToken();
+  if (routine.kind == RoutineKind::external) {
+    if (peekToken() != tok::kwModule) raise(2);
+    nextToken();
+    if (peekToken() != tok::stringLiteral) raise(2);
+    nextToken();
+    routine.module.assign(tokenText);
+    if (peekToken() == tok::semicolon) nextToken();
+  }
+  if (peekToken() == tok::kwBegin) nextToken();
+  routine.paramCount = static_cast<std::int16_t>(count);
+  routine.resultType = result;
+  routine.callConvention = convention;
+  routine.startLine = static_cast<std::uint16_t>(lineNumber);
+  routine.startPosition = static_cast<std::int16_t>(linePos);
+  prcTable->current() = routine;
+  prcTable->put();
+  popPosition();
+}
+
+void Interpreter::checkReferenceType(ValueType parameterType, ValueType variableType) {
+  if (referenceTypesMatch(parameterType, variableType)) return;
+  if (isNumericKind(parameterType)) raise(12);
+  if (isStringKind(parameterType)) raise(23);
+  if (parameterType == ValueType::boolean) raise(30);
+  if (parameterType == ValueType::pointer) raise(43);
+  raise(38);
+}
+
+void Interpreter::bindScriptArgument(const PrmRecord& parameter, int level, CallFrame& frame) {
+  void* storage = nullptr;
+  bool owns = false;
+  if (parameter.byReference != 0) {
+    nextToken();
+    if (!isVariableToken(token)) raise(26);
+    const VarRecord& variable = varTable->current();
+    checkReferenceType(parameter.valueType, variable.valueType);
+    storage = variable.value;
+  } else {
+    storage = newStorage(parameter.valueType, openFiles);
+    owns = true;
+    try {
+      storeByAssignment(parameter.valueType, storage);
+    } catch (...) {
+      releaseStorage(parameter.valueType, storage);
+      throw;
+    }
+  }
+  // Two parameters of one name: the later one takes the name.
+  if (varTable->findByKey(static_cast<std::int16_t>(level), parameter.name.view())) {
+    const VarRecord& earlier = varTable->current();
+    if (earlier.ownsValue) releaseStorage(earlier.valueType, earlier.value);
+  }
+  VarRecord& record = varTable->current();
+  record = VarRecord{};
+  record.level = static_cast<std::int16_t>(level);
+  record.name = parameter.name;
+  record.valueType = parameter.valueType;
+  record.value = storage;
+  record.ownsValue = owns;
+  varTable->put();
+  frame.localNames.putByName(parameter.name.view());
+}
+
+void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot) {
+  if (frame.slots.size() <= slot) frame.slots.resize(slot + 1, nullptr);
+  if (parameter.byReference != 0) {
+    nextToken();
+    if (!isVariableToken(token)) raise(26);
+    const VarRecord& variable = varTable->current();
+    checkReferenceType(parameter.valueType, variable.valueType);
+    frame.slots[slot] = variable.value;
+    return;
+  }
+  if (frame.temporaries.size() <= frame.usedTemporaries) frame.temporaries.resize(frame.usedTemporaries + 1);
+  ArgumentTemporary& temporary = frame.temporaries[frame.usedTemporaries++];
+  temporary.type = parameter.valueType;
+  temporary.number.real = 0.0;
+  switch (parameter.valueType) {
+    case ValueType::string:
+      std::fill(std::begin(temporary.string), std::end(temporary.string), std::uint8_t{0});
+      storeStringBytes(temporary.string, stringExpression());
+      frame.slots[slot] = temporary.string;
+      return;
+    case ValueType::pchar:
+      temporary.pchar.text = stringExpression();
+      temporary.pchar.present = true;
+      frame.slots[slot] = &temporary.pchar;
+      return;
+    case ValueType::text:
+    case ValueType::none:
+      frame.slots[slot] = nullptr;
+      return;
+    default:
+      if (static_cast<int>(parameter.valueType) == 4) {
+        temporary.pchar.text = stringExpression();
+        temporary.pchar.present = true;
+        frame.slots[slot] = &temporary.pchar;
+        return;
+      }
+      storeByAssignment(parameter.valueType, &temporary.number);
+      frame.slots[slot] = &temporary.number;
+      return;
+  }
+}
+
+bool Interpreter::invokeRoutine() {
+  ArgumentFrame& arguments = pushArgumentFrame();
+  ensureHeader();
+  const PrcRecord routine = prcTable->current();
+  const bool fileProcedure = routine.kind == RoutineKind::fileProcedure;
+  const bool hasArguments = routine.paramCount != 0 || fileProcedure;
+  if (hasArguments) expect(tok::openParen, "(");
+  switch (routine.kind) {
+    case RoutineKind::script: {
+      if (callDepth >= maxCallDepth) runtimeError(runtime_codes::stackOverflow);
+      checkNesting();
+      CallFrame& frame = pushCallFrame(routine.name.view(), routine.resultType);
+      for (int i = 1; i <= routine.paramCount; ++i) {
+        PrmRecord parameter{};
+        if (prmTable->findByKey(routine.name.view(), static_cast<std::uint8_t>(i))) parameter = prmTable->current();
+        bindScriptArgument(parameter, callDepth + 1, frame);
+        if (peekToken() == tok::comma) nextToken();
+      }
+      if (routine.paramCount > 0) expect(tok::closeParen, ")");
+      ++callDepth;
+      pushPosition();
+      jumpTo(routine.startLine, routine.startPosition);
+      runBlock(TokenSet{});
+      if (flow == Flow::leaveRoutine) flow = Flow::normal;
+      break;
+    }
+    case RoutineKind::system:
+    case RoutineKind::external: {
+      for (int i = 1; i <= routine.paramCount; ++i) {
+        PrmRecord parameter{};
+        if (prmTable->findByKey(routine.name.view(), static_cast<std::uint8_t>(i))) parameter = prmTable->current();
+        bindSlotArgument(parameter, arguments, static_cast<std::size_t>(i - 1));
+        if (peekToken() == tok::comma) nextToken();
+      }
+      if (routine.kind == RoutineKind::system && routine.callback != nullptr) {
+        callArea.arguments.assign(arguments.slots.begin(), arguments.slots.end());
+        callArea.successFlag = 1;
+        prcTable->current() = routine;
+        routine.callback(*this);
+        if (callArea.successFlag == 0) raise(27);
+      }
+      break;
+    }
+    case RoutineKind::fileProcedure:
+      prcTable->current() = routine;
+      systemProcedure();
+      break;
+  }
+  if (routine.kind != RoutineKind::script && hasArguments) expect(tok::closeParen, ")");
+  prcTable->current() = routine;
+  popArgumentFrame();
+  return true;
+}
+
+void Interpreter::assignResult() {
+  const ValueType type = callFrame != nullptr ? callFrame->resultType : ValueType::none;
+  switch (type) {
+    case ValueType::none:
+    case ValueType::text:
+      return;
+    case ValueType::pointer:
+      callArea.pointerResult = pointerOperand();
+      return;
+    case ValueType::string: {
+      std::string text = stringExpression();
+      if (text.size() > 255) text.resize(255);
+      callArea.stringResult = std::move(text);
+      return;
+    }
+    case ValueType::pchar:
+      callArea.pcharResult.text = stringExpression();
+      callArea.pcharResult.present = true;
+      return;
+    case ValueType::real:
+      storeByAssignment(type, &callArea.realResult);
+      return;
+    case ValueType::integer:
+      storeByAssignment(type, &callArea.integerResult);
+      return;
+    case ValueType::word:
+      storeByAssignment(type, &callArea.wordResult);
+      return;
+    case ValueType::byte:
+      storeByAssignment(type, &callArea.byteResult);
+      return;
+    case ValueType::longint:
+      storeByAssignment(type, &callArea.longResult);
+      return;
+    case ValueType::character:
+      storeByAssignment(type, &callArea.charResult);
+      return;
+    case ValueType::boolean:
+      storeByAssignment(type, &callArea.booleanResult);
+      return;
+  }
+}
+
+void Interpreter::returnStatement() {
+  assignResult();
+  endRoutine();
+}
+
+void Interpreter::discardRoutineLoops() {
+  const int base = callFrame != nullptr ? callFrame->loopBase : 0;
+  for (int level = loopDepth; level > base; --level) {
+    loopTable->removeByNumber(static_cast<std::int16_t>(level));
+  }
+  if (loopDepth > base) loopDepth = base;
+}
+
+void Interpreter::dropLocals() {
+  if (callFrame == nullptr) return;
+  LclTable& names = callFrame->localNames;
+  const auto level = static_cast<std::int16_t>(callDepth);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const std::string_view name = names.at(i).name.view();
+    if (varTable->findByKey(level, name)) {
+      const VarRecord& variable = varTable->current();
+      if (variable.ownsValue) releaseStorage(variable.valueType, variable.value);
+      varTable->removeByKey(level, name);
+    }
+  }
+  discardRoutineLoops();
+  popCallFrame();
+}
+
+void Interpreter::endRoutine() {
+  dropLocals();
+  --callDepth;
+  if (callDepth < 0 || positionDepth == 0) {
+    token = tok::end;
+    flow = Flow::endRun;
+    return;
+  }
+  popPosition();
+  --callDepth;
+  flow = Flow::leaveRoutine;
+}
+
+}  // namespace kvn

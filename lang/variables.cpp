@@ -1,0 +1,126 @@
+// Declaration blocks (GLOBAL, LOCAL, VAR ... ENDVAR) and the assignment
+// statement.
+#include "interp/interpreter.h"
+#include "lang/value_storage.h"
+
+namespace kvn {
+namespace {
+
+ValueType declaredType(int code) {
+  switch (code) {
+    case tok::kwLongint: return ValueType::longint;
+    case tok::kwInteger: return ValueType::integer;
+    case tok::kwByte: return ValueType::byte;
+    case tok::kwReal: return ValueType::real;
+    case tok::kwWord: return ValueType::word;
+    case tok::kwString: return ValueType::string;
+    case tok::kwPchar: return ValueType::pchar;
+    case tok::kwBoolean: return ValueType::boolean;
+    case tok::kwText: return ValueType::text;
+    case tok::kwChar: return ValueType::character;
+    case tok::kwPointer: return ValueType::pointer;
+    default: return ValueType::none;
+  }
+}
+
+// Storage released unless handed over to a variable record.
+class StorageGuard {
+ public:
+  StorageGuard(ValueType type, void* storage) : type_(type), storage_(storage) {}
+  ~StorageGuard() { releaseStorage(type_, storage_); }
+  StorageGuard(const StorageGuard&) = delete;
+  StorageGuard& operator=(const StorageGuard&) = delete;
+  void* get() const { return storage_; }
+  void* release() {
+    void* s = storage_;
+    storage_ = nullptr;
+    return s;
+  }
+
+ private:
+  ValueType type_;
+  void* storage_;
+};
+
+}  // namespace
+
+// Evaluates an expression of the type's kind and stores it as an
+// assignment does (TEXT: nothing is read).
+void Interpreter::storeByAssignment(ValueType type, void* storage) {
+  switch (type) {
+    case ValueType::pointer:
+      *static_cast<std::uint32_t*>(storage) = pointerOperand();
+      return;
+    case ValueType::string:
+      storeStringBytes(static_cast<std::uint8_t*>(storage), stringExpression());
+      return;
+    case ValueType::pchar: {
+      std::string text = stringExpression();
+      auto* pchar = static_cast<PcharStorage*>(storage);
+      pchar->text = std::move(text);
+      pchar->present = true;
+      return;
+    }
+    case ValueType::character: {
+      const std::string text = stringExpression();
+      if (text.size() != 1) raise(20);
+      *static_cast<std::uint8_t*>(storage) = static_cast<std::uint8_t>(text[0]);
+      return;
+    }
+    case ValueType::boolean:
+      *static_cast<std::uint8_t*>(storage) = booleanExpression() ? 1 : 0;
+      return;
+    case ValueType::text:
+    case ValueType::none:
+      return;
+    default:
+      storeNumber(type, storage, numericExpression());
+      return;
+  }
+}
+
+void Interpreter::declareVariables(int level) {
+  while (peekToken() != tok::kwEndvar) {
+    nextToken();
+    if (token != tok::localVariable && token != tok::globalVariable && token != tok::unknownIdentifier) {
+      raise(16);
+    }
+    const std::string name = tokenText;
+    if (varTable->findByKey(static_cast<std::int16_t>(level), name)) raise(15, name);
+    expect(tok::colon, ":");
+    if (peekToken() == tok::kwArray) continue;
+    nextToken();
+    const ValueType type = declaredType(token);
+    if (type == ValueType::none) raise(21);
+    StorageGuard storage(type, newStorage(type, openFiles));
+    if (peekToken() == tok::equal) {
+      nextToken();
+      if (type == ValueType::text) {
+        static_cast<TextFile*>(storage.get())->assign(stringExpression());
+      } else {
+        storeByAssignment(type, storage.get());
+      }
+    }
+    VarRecord& record = varTable->current();
+    record = VarRecord{};
+    record.level = static_cast<std::int16_t>(level);
+    record.name.assign(name);
+    record.valueType = type;
+    record.value = storage.release();
+    record.ownsValue = true;
+    varTable->put();
+    if (level != -1 && callFrame != nullptr) callFrame->localNames.putByName(name);
+    if (peekToken() == tok::semicolon) nextToken();
+  }
+  nextToken();
+}
+
+void Interpreter::assignVariable() {
+  const VarRecord target = varTable->current();
+  if (target.isConstant != 0) raise(25);
+  expect(tok::assign, ":=");
+  storeByAssignment(target.valueType, target.value);
+  if (peekToken() == tok::semicolon) nextToken();
+}
+
+}  // namespace kvn
