@@ -1,0 +1,21 @@
+// The directory functions of the calendar and directory module. Failures
+// are result codes in the DOS numbering, never errors of the run.
+#pragma once
+
+namespace kvn {
+
+class Interpreter;
+
+// The I/O result code of a failed directory operation's errno: 3 for a
+// missing directory or folder in the path, 4 for too many open files, 5
+// for everything else (existing or non-empty directory, access denied).
+int directoryResultCode(int hostError);
+
+namespace builtin {
+void chdir(Interpreter& interp);   // BYTE chdir(STRING path)
+void getdir(Interpreter& interp);  // STRING getdir(BYTE drive)
+void mkdir(Interpreter& interp);   // BYTE mkdir(STRING path)
+void rmdir(Interpreter& interp);   // BYTE rmDir(STRING path)
+}  // namespace builtin
+
+}  // namespace kvn
