@@ -12,8 +12,8 @@ bool ModuleFile::open() {
 
 bool ModuleFile::writeLine(std::string_view line) {
   if (!file_) return false;
-  ok_ = ok_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size() &&
-        std::fputc('\n', file_) != EOF;
+  if (!line.empty()) ok_ = ok_ && std::fwrite(line.data(), 1, line.size(), file_) == line.size();
+  ok_ = ok_ && std::fputc('\n', file_) != EOF;
   return ok_;
 }
 
