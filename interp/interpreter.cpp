@@ -111,6 +111,7 @@ void Interpreter::releaseVariables(VarTable& table) {
     if (record.ownsValue) releaseStorage(record.valueType, record.value);
   }
   table.clear();
+  variableTableChanged();
 }
 
 TextFile& Interpreter::consoleInput() {
@@ -165,10 +166,12 @@ void Interpreter::resetScript() {
   currentLine = {};
   releaseVariables(*varTable);
   varTable = std::make_unique<VarTable>("VAR");
+  variableTableChanged();
   for (std::size_t i = 0; i < pvtTable->size(); ++i) {
     prcTable->removeByName(pvtTable->at(i).name.view());
   }
   pvtTable = std::make_unique<PvtTable>("pvt");
+  routineTableChanged();
   loopTable = std::make_unique<LoopTable>("LOOP");
 }
 
@@ -218,6 +221,7 @@ void Interpreter::scanHeader(std::string_view line) {
     record.kind = kind;
     record.callConvention = 1;
     prcTable->put();
+    routineTableChanged();
     pvtTable->putByName(name);
     return name;
   };
@@ -261,6 +265,7 @@ void Interpreter::registerFunction(std::string_view name, ValueType resultType, 
   record.paramCount = 0;
   record.callback = callback;
   prcTable->put();
+  routineTableChanged();
 }
 
 void Interpreter::addParameter(std::string_view name, ValueType type, bool byReference) {
@@ -270,6 +275,7 @@ void Interpreter::addParameter(std::string_view name, ValueType type, bool byRef
   ++routine.paramCount;
   const auto index = static_cast<std::uint8_t>(routine.paramCount);
   prcTable->put();
+  routineTableChanged();
   PrmRecord& parameter = prmTable->current();
   parameter = PrmRecord{};
   parameter.routine.assign(upper);

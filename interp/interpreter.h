@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "interp/tokens.h"
+#include "interp/word_index.h"
 #include "lang/call_area.h"
 #include "lang/library_state.h"
 #include "lang/text_file.h"
@@ -104,6 +105,10 @@ class Interpreter {
   void pushPosition();
   void popPosition();
   int classifyWord(std::string_view word);
+  // To be called after routine records were added or removed other than
+  // through registerFunction and loading.
+  void routineTableChanged();
+  void variableTableChanged();
   static std::string_view getWord(std::string_view text, int& pos, bool upcase, const bool* stopSet,
                                   std::string& out);
   static void skipBlanks(std::string_view text, int& pos);
@@ -250,14 +255,44 @@ class Interpreter {
   void checkNesting();
 
  private:
-  void scanString();
-  void scanNumber();
+  enum class FoundRecord : std::uint8_t { none, keyword, routine, variable };
+  // The last peeked token and what its scan left behind.
+  struct PeekedToken {
+    bool valid = false;
+    std::int32_t startLine = 0;
+    int startPos = 0;
+    int callDepth = 0;
+    std::uint64_t variableGeneration = 0;
+    std::uint64_t routineGeneration = 0;
+    int token = 0;
+    bool hasText = false;
+    std::int32_t endLine = 0;
+    int endPos = 0;
+    std::string_view endText;
+    FoundRecord found = FoundRecord::none;
+    CmdRecord keyword;
+    PrcRecord routine;
+    VarRecord variable;
+  };
+
+  void scanToken(std::string& text);
+  bool peekCacheMatches() const;
+  void restorePeekedRecord();
+  void scanString(std::string& text);
+  void scanNumber(std::string& text);
   void scanOperator();
   void skipRemark();
   bool advanceLine();
   void setLine(std::int32_t number);
 
-  std::string peekSavedText_;
+  bool mayNameRoutine(std::string_view word);
+
+  PeekedToken peek_;
+  std::string peekText_;
+  FoundRecord lastFound_ = FoundRecord::none;
+  std::uint64_t variableGeneration_ = 0;
+  RoutineNameFilter routineFilter_;
+  std::uint64_t routineGeneration_ = 0;
   std::unique_ptr<TextFile> consoleInput_;
   const char* stackBase_ = nullptr;
   std::size_t stackLimit_ = 0;

@@ -4,6 +4,7 @@
 
 #include "interp/char_sets.h"
 #include "interp/interpreter.h"
+#include "interp/word_index.h"
 
 namespace kvn {
 namespace {
@@ -101,11 +102,10 @@ bool Interpreter::advanceLine() {
   return true;
 }
 
-void Interpreter::nextToken() {
-  if (errorFlag) {
-    token = tok::error;
-    return;
-  }
+// Scans one token from the scan position into `token` and, for literals
+// and words, `text`.
+void Interpreter::scanToken(std::string& text) {
+  lastFound_ = FoundRecord::none;
   skipBlanks(currentLine, linePos);
   for (;;) {
     if (linePos > static_cast<int>(currentLine.size())) {
@@ -126,18 +126,96 @@ void Interpreter::nextToken() {
   }
   const char c = currentLine[static_cast<std::size_t>(linePos - 1)];
   if (c == '"' || c == '\'') {
-    scanString();
+    scanString(text);
   } else if (isDigit(c)) {
-    scanNumber();
+    scanNumber(text);
   } else if (kOperatorStart(c)) {
     scanOperator();
   } else if (const int single = singleCharacterToken(c); single >= 0) {
     token = single;
     ++linePos;
   } else {
-    getWord(currentLine, linePos, true, kWordStop.members.data(), tokenText);
-    token = classifyWord(tokenText);
+    getWord(currentLine, linePos, true, kWordStop.members.data(), text);
+    token = classifyWord(text);
   }
+}
+
+bool Interpreter::peekCacheMatches() const {
+  return peek_.valid && peek_.startLine == lineNumber && peek_.startPos == linePos &&
+         peek_.callDepth == callDepth && peek_.variableGeneration == variableGeneration_ &&
+         peek_.routineGeneration == routineGeneration_;
+}
+
+// Leaves the record the peeked word's lookup found in its table's current
+// buffer, as the lookup itself did.
+void Interpreter::restorePeekedRecord() {
+  switch (peek_.found) {
+    case FoundRecord::keyword: cmdTable->current() = peek_.keyword; break;
+    case FoundRecord::routine: prcTable->current() = peek_.routine; break;
+    case FoundRecord::variable: varTable->current() = peek_.variable; break;
+    case FoundRecord::none: break;
+  }
+}
+
+void Interpreter::nextToken() {
+  if (errorFlag) {
+    token = tok::error;
+    return;
+  }
+  if (peekCacheMatches()) {
+    peek_.valid = false;
+    restorePeekedRecord();
+    token = peek_.token;
+    if (peek_.hasText) tokenText.assign(peekText_);
+    lineNumber = peek_.endLine;
+    linePos = peek_.endPos;
+    currentLine = peek_.endText;
+    return;
+  }
+  peek_.valid = false;
+  scanToken(tokenText);
+}
+
+// The next token's code without consuming it. The peeked token is kept, so
+// that peeking again or reading it costs no second scan.
+int Interpreter::peekToken() {
+  if (errorFlag) return tok::error;
+  if (peekCacheMatches()) {
+    restorePeekedRecord();
+    return peek_.token;
+  }
+  const std::int32_t savedLine = lineNumber;
+  const int savedPos = linePos;
+  const int savedToken = token;
+  const std::string_view savedText = currentLine;
+  peek_.valid = false;
+  peekText_.clear();
+  scanToken(peekText_);
+  peek_.startLine = savedLine;
+  peek_.startPos = savedPos;
+  peek_.callDepth = callDepth;
+  peek_.variableGeneration = variableGeneration_;
+  peek_.routineGeneration = routineGeneration_;
+  peek_.token = token;
+  peek_.hasText = token == tok::stringLiteral || token == tok::realLiteral || token == tok::integerLiteral ||
+                  lastFound_ != FoundRecord::none || token == tok::unknownIdentifier;
+  peek_.endLine = lineNumber;
+  peek_.endPos = linePos;
+  peek_.endText = currentLine;
+  peek_.found = lastFound_;
+  switch (lastFound_) {
+    case FoundRecord::keyword: peek_.keyword = cmdTable->current(); break;
+    case FoundRecord::routine: peek_.routine = prcTable->current(); break;
+    case FoundRecord::variable: peek_.variable = varTable->current(); break;
+    case FoundRecord::none: break;
+  }
+  peek_.valid = token != tok::error;
+  const int peeked = token;
+  lineNumber = savedLine;
+  linePos = savedPos;
+  token = savedToken;
+  currentLine = savedText;
+  return peeked;
 }
 
 void Interpreter::skipRemark() {
@@ -150,10 +228,10 @@ void Interpreter::skipRemark() {
   ++linePos;
 }
 
-void Interpreter::scanString() {
+void Interpreter::scanString(std::string& text) {
   const char delimiter = currentLine[static_cast<std::size_t>(linePos - 1)];
   const int size = static_cast<int>(currentLine.size());
-  tokenText.clear();
+  text.clear();
   ++linePos;
   while (linePos <= size) {
     const char c = currentLine[static_cast<std::size_t>(linePos - 1)];
@@ -163,10 +241,10 @@ void Interpreter::scanString() {
         token = tok::stringLiteral;
         return;
       }
-      tokenText.push_back(delimiter);
+      text.push_back(delimiter);
       linePos += 2;
     } else {
-      tokenText.push_back(c);
+      text.push_back(c);
       ++linePos;
     }
   }
@@ -174,7 +252,7 @@ void Interpreter::scanString() {
   raise(5);
 }
 
-void Interpreter::scanNumber() {
+void Interpreter::scanNumber(std::string& text) {
   const int size = static_cast<int>(currentLine.size());
   const int start = linePos;
   bool dot = false;
@@ -207,7 +285,7 @@ void Interpreter::scanNumber() {
     }
     break;
   }
-  tokenText.assign(currentLine.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(linePos - start)));
+  text.assign(currentLine.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(linePos - start)));
   token = dot || exponent ? tok::realLiteral : tok::integerLiteral;
 }
 
@@ -238,11 +316,44 @@ void Interpreter::scanOperator() {
   }
 }
 
+void Interpreter::routineTableChanged() { ++routineGeneration_; }
+void Interpreter::variableTableChanged() { ++variableGeneration_; }
+
+bool Interpreter::mayNameRoutine(std::string_view word) {
+  if (routineFilter_.builtSize != prcTable->size() || routineFilter_.builtGeneration != routineGeneration_) {
+    routineFilter_.clear();
+    for (std::size_t i = 0; i < prcTable->size(); ++i) routineFilter_.add(prcTable->at(i).name.view());
+    routineFilter_.builtSize = prcTable->size();
+    routineFilter_.builtGeneration = routineGeneration_;
+  }
+  return routineFilter_.mayContain(word);
+}
+
+// The lookups in order: keywords, routines, variables of the running
+// routine's level, globals. A successful lookup leaves its record in the
+// table's current buffer.
 int Interpreter::classifyWord(std::string_view word) {
-  if (cmdTable->findByName(word)) return cmdTable->current().code;
-  if (prcTable->findByName(word)) return tok::routineName;
-  if (varTable->findByKey(static_cast<std::int16_t>(callDepth), word)) return tok::localVariable;
-  if (varTable->findByKey(-1, word)) return tok::globalVariable;
+  if (const int keyword = keywordCode(word); keyword >= 0) {
+    CmdRecord& record = cmdTable->current();
+    record.tag = -1;
+    record.name.assign(word);
+    record.code = static_cast<std::int16_t>(keyword);
+    lastFound_ = FoundRecord::keyword;
+    return keyword;
+  }
+  if (mayNameRoutine(word) && prcTable->findByName(word)) {
+    lastFound_ = FoundRecord::routine;
+    return tok::routineName;
+  }
+  if (varTable->findByKey(static_cast<std::int16_t>(callDepth), word)) {
+    lastFound_ = FoundRecord::variable;
+    return tok::localVariable;
+  }
+  if (varTable->findByKey(-1, word)) {
+    lastFound_ = FoundRecord::variable;
+    return tok::globalVariable;
+  }
+  lastFound_ = FoundRecord::none;
   return tok::unknownIdentifier;
 }
 
@@ -267,20 +378,5 @@ void Interpreter::popPosition() {
   setLine(lineNumber);
 }
 
-int Interpreter::peekToken() {
-  const std::int32_t savedLine = lineNumber;
-  const int savedPos = linePos;
-  const int savedToken = token;
-  const std::string_view savedText = currentLine;
-  tokenText.swap(peekSavedText_);
-  nextToken();
-  const int peeked = token;
-  tokenText.swap(peekSavedText_);
-  lineNumber = savedLine;
-  linePos = savedPos;
-  token = savedToken;
-  currentLine = savedText;
-  return peeked;
-}
 
 }  // namespace kvn

@@ -46,6 +46,7 @@ void Interpreter::registerProcedures() {
     record.procCode = static_cast<std::int16_t>(procedure.procCode);
     prcTable->put();
   }
+  routineTableChanged();
 }
 
 void Interpreter::systemProcedure() {

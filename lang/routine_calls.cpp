@@ -137,6 +137,7 @@ void Interpreter::parseHeader() {
   routine.startPosition = static_cast<std::int16_t>(linePos);
   prcTable->current() = routine;
   prcTable->put();
+  routineTableChanged();
   popPosition();
 }
 
@@ -181,6 +182,7 @@ void Interpreter::bindScriptArgument(const PrmRecord& parameter, int level, Call
   record.value = storage;
   record.ownsValue = owns;
   varTable->put();
+  variableTableChanged();
   frame.localNames.putByName(parameter.name.view());
 }
 
@@ -346,6 +348,7 @@ void Interpreter::dropLocals() {
       const VarRecord& variable = varTable->current();
       if (variable.ownsValue) releaseStorage(variable.valueType, variable.value);
       varTable->removeByKey(level, name);
+      variableTableChanged();
     }
   }
   discardRoutineLoops();

@@ -109,6 +109,7 @@ void Interpreter::declareVariables(int level) {
     record.value = storage.release();
     record.ownsValue = true;
     varTable->put();
+    variableTableChanged();
     if (level != -1 && callFrame != nullptr) callFrame->localNames.putByName(name);
     if (peekToken() == tok::semicolon) nextToken();
   }
