@@ -1,10 +1,12 @@
-// The mathematical built-ins. Results are written as doubles; the
-// interpreter rounds them to 6-byte reals when it reads them and stops the
-// run with run-time error 205 (beyond the range) or 207 (not a number).
+// The mathematical built-ins. Every result is rounded to the nearest
+// 6-byte real as it is delivered; a result beyond the range stops the run
+// with run-time error 205, one that is not a number (the square root of a
+// negative number) with 207.
 #include <cmath>
 #include <cstdint>
 
 #include "interp/interpreter.h"
+#include "lang/arithmetic.h"
 #include "lang/builtins_callbacks.h"
 #include "platform/real6.h"
 #include "platform/runtime_error.h"
@@ -15,7 +17,7 @@ namespace {
 double realArgument(Interpreter& interp) { return argumentAs<double>(interp.callArea, 0); }
 
 void succeedWith(Interpreter& interp, double result) {
-  interp.callArea.realResult = result;
+  interp.callArea.realResult = toReal6(result);
   interp.callArea.successFlag = 1;
 }
 
@@ -62,7 +64,7 @@ void sqr(Interpreter& interp) {
   succeedWith(interp, x * x);
 }
 
-// A negative argument gives NaN: run-time error 207 when the result is read.
+// A negative argument gives NaN: run-time error 207.
 void sqrt(Interpreter& interp) { succeedWith(interp, std::sqrt(realArgument(interp))); }
 
 void tan(Interpreter& interp) {

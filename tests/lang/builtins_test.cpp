@@ -53,7 +53,7 @@ TEST_F(Builtins, RealFunctionsFailOnlyOutsideTheirDomain) {
       {"tan", 0, 1},         {"tan", real6Pi() / 2, 1},  // cos is tiny, not 0
       {"arcsin", 1, 1},      {"arcsin", -1, 1},       {"arcsin", 1.0000001, 0},
       {"arccos", 0, 1},      {"arccos", -1, 1},       {"arccos", -1.0000001, 0},
-      {"arccos", 2, 0},      {"sqrt", -1, 1},         {"EXP", 1000, 1},
+      {"arccos", 2, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(callReal(c.name, c.x), c.flag) << c.name << '(' << c.x << ')';
 }
@@ -70,7 +70,9 @@ TEST_F(Builtins, ResultsOfTheRealFunctions) {
   };
   for (const auto& c : cases) {
     ASSERT_EQ(callReal(c.name, c.x), 1) << c.name;
-    EXPECT_DOUBLE_EQ(interp.callArea.realResult, c.result) << c.name << '(' << c.x << ')';
+    double expected = 0;
+    roundToReal6(c.result, expected);  // every result is a 6-byte real
+    EXPECT_EQ(interp.callArea.realResult, expected) << c.name << '(' << c.x << ')';
   }
   ASSERT_EQ(call("PI", {}), 1);
   EXPECT_EQ(interp.callArea.realResult, real6Pi());
