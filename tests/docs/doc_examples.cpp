@@ -25,6 +25,24 @@ std::vector<std::string> splitWords(const std::string& s) {
   return words;
 }
 
+// Hexadecimal byte pairs separated by blanks; "|" starts a remark that
+// runs to the end of its line.
+bool bytesFromHex(const std::string& text, std::string& bytes) {
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line.substr(0, line.find('|')));
+    std::string w;
+    while (words >> w) {
+      if (w.size() != 2 || !std::isxdigit(static_cast<unsigned char>(w[0])) ||
+          !std::isxdigit(static_cast<unsigned char>(w[1])))
+        return false;
+      bytes += static_cast<char>(std::stoi(w, nullptr, 16));
+    }
+  }
+  return true;
+}
+
 bool validName(const std::string& name) {
   if (name.empty()) return false;
   for (char c : name)
@@ -143,6 +161,16 @@ class Extractor {
       text = content;
       return;
     }
+    if (startsWith(info, "hex ")) {
+      if (!attachTo_) {
+        problem(line, "```hex block that follows no example run");
+        return;
+      }
+      std::string bytes;
+      if (!bytesFromHex(content, bytes)) problem(line, "```hex block with a bad byte");
+      attachTo_->expectedFiles.emplace_back(trim(info.substr(4)), bytes);
+      return;
+    }
     if (info == "kvn" || info == "3dd") problem(line, "```" + info + " block without an example marker");
     attachTo_ = nullptr;
   }
@@ -201,6 +229,10 @@ class Extractor {
 };
 
 }  // namespace
+
+void PrintTo(const DocExample& example, std::ostream* os) {
+  *os << example.document << ":" << example.line << " " << example.name;
+}
 
 std::vector<DocExample> extractExamples(const std::string& markdown, const std::string& document,
                                         std::vector<std::string>& problems) {

@@ -15,11 +15,15 @@
 //
 // Fenced blocks tagged ```input, ```output and ```trace that follow a run
 // (before the next marker or another fenced block) give its standard
-// input, its exact standard output and the exact graphics trace it draws.
+// input, its exact standard output and the exact graphics trace it draws;
+// a block tagged ```hex FILE gives the bytes of FILE after the run, as
+// hexadecimal pairs (anything after a "|" on a line is a remark).
 // Every ```kvn and ```3dd block must carry a marker.
 #pragma once
 
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kvn::docs {
@@ -40,6 +44,7 @@ struct ExampleStep {
   std::string expectedOutput;
   bool checkTrace = false;
   std::string expectedTrace;
+  std::vector<std::pair<std::string, std::string>> expectedFiles;  // name, bytes
 };
 
 struct DocExample {
@@ -49,6 +54,9 @@ struct DocExample {
   std::vector<std::string> needs;
   std::vector<ExampleStep> steps;
 };
+
+// Names an example in test reports.
+void PrintTo(const DocExample& example, std::ostream* os);
 
 // Extracts the examples of one markdown text. Every violation of the rules
 // above is added to `problems` as "document:line: what".

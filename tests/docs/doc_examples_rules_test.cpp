@@ -18,7 +18,8 @@ TEST(ExampleExtractor, ReadsFilesRunsAndTheirExpectations) {
       "```input\n5\n```\n"
       "then\n"
       "```output\nhi\n```\n"
-      "```trace\ninit 639 479\n```\n";
+      "```trace\ninit 639 479\n```\n"
+      "```hex A.3d2\n81 00 | one\n0a\n```\n";
   std::vector<std::string> problems;
   const auto examples = extractExamples(md, "d.md", problems);
   EXPECT_TRUE(problems.empty()) << problems.front();
@@ -39,6 +40,9 @@ TEST(ExampleExtractor, ReadsFilesRunsAndTheirExpectations) {
   EXPECT_EQ(run.input, "5\n");
   EXPECT_EQ(run.expectedOutput, "hi\n");
   EXPECT_EQ(run.expectedTrace, "init 639 479\n");
+  ASSERT_EQ(run.expectedFiles.size(), 1u);
+  EXPECT_EQ(run.expectedFiles[0].first, "A.3d2");
+  EXPECT_EQ(run.expectedFiles[0].second, std::string("\x81\x00\x0a", 3));
 }
 
 TEST(ExampleExtractor, ReportsWhatWouldGoUntested) {
@@ -55,6 +59,7 @@ TEST(ExampleExtractor, ReportsWhatWouldGoUntested) {
       {"<!-- example: a -->\n```kvn\n```\n```sh\nx\n```\n```output\n```\n",
        "d.md:7: ```output block that follows no example run"},
       {"<!-- example: a; needs: b -->\n```kvn\n```\n", "d.md:1: example a needs unknown example b"},
+      {"<!-- example: a -->\n```kvn\n```\n```hex A\n8g\n```\n", "d.md:4: ```hex block with a bad byte"},
   };
   for (const auto& c : cases) {
     std::vector<std::string> problems;

@@ -55,7 +55,9 @@ TEST(Documents, FollowTheExampleRules) {
   const Extracted& e = extracted();
   for (const auto& p : e.problems) ADD_FAILURE() << p;
   for (const auto& [doc, required] : kDocuments)
-    if (required) EXPECT_GT(e.countPerDocument.count(doc) ? e.countPerDocument.at(doc) : 0, 0) << doc;
+    if (required) {
+      EXPECT_GT(e.countPerDocument.count(doc) ? e.countPerDocument.at(doc) : 0, 0) << doc;
+    }
 }
 
 class DocumentExample : public testing::TestWithParam<DocExample> {
@@ -83,9 +85,17 @@ class DocumentExample : public testing::TestWithParam<DocExample> {
       const ProgramResult r = runProgram(run, work, scratch);
       ASSERT_FALSE(r.timedOut) << "timed out; output so far:\n" << r.output;
       ASSERT_EQ(r.signal, 0) << "killed by a signal; output:\n" << r.output << "\nstandard error:\n" << r.errors;
-      if (step.checkOutput) EXPECT_EQ(r.output, step.expectedOutput);
+      if (step.checkOutput) {
+        EXPECT_EQ(r.output, step.expectedOutput);
+      }
       EXPECT_EQ(r.exitCode, step.expectedExit) << "output:\n" << r.output << "\nstandard error:\n" << r.errors;
-      if (step.checkTrace) EXPECT_EQ(readFile(work / "trace.txt"), step.expectedTrace);
+      if (step.checkTrace) {
+        EXPECT_EQ(readFile(work / "trace.txt"), step.expectedTrace);
+      }
+      for (const auto& [name, bytes] : step.expectedFiles) {
+        ASSERT_TRUE(fs::exists(work / name)) << "expected file " << name;
+        EXPECT_EQ(readFile(work / name), bytes) << "bytes of " << name;
+      }
     }
   }
 };

@@ -1,0 +1,34 @@
+// The script reference lists every numbered error message exactly as the
+// interpreter writes it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "interp/error_messages.h"
+#include "program_run.h"
+
+namespace kvn::docs {
+namespace {
+
+TEST(ScriptReference, ListsEveryErrorMessageVerbatim) {
+  const std::string doc = readFile(std::filesystem::path(SOURCE_DIR) / "docs/script-language.md");
+  ASSERT_FALSE(doc.empty());
+  // The reference shows the messages that carry a text with these samples.
+  auto sample = [](int number) -> std::string {
+    switch (number) {
+      case 1: return "MAIN";
+      case 3: case 4: return "NAME";
+      case 15: return "X";
+      case 22: return ")";
+      default: return "";
+    }
+  };
+  for (int number = 1; number <= 44; ++number) {
+    const std::string row = "| " + std::to_string(number) + " | `" + errorMessage(number, sample(number)) + "` |";
+    EXPECT_NE(doc.find(row), std::string::npos) << "missing table row: " << row;
+  }
+  EXPECT_NE(doc.find("| other | `" + errorMessage(45, "") + "` |"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kvn::docs

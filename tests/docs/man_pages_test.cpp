@@ -1,0 +1,82 @@
+// The manual pages render without a single warning, and qel's page
+// describes every option its usage text lists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace kvn::docs {
+namespace {
+
+const char* const kPages[] = {"man/kavrin.1", "man/qel.1"};
+
+bool onPath(const std::string& tool) {
+  return std::system(("command -v " + tool + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// Runs a shell command line and returns what it wrote to standard error.
+ProgramResult runShell(const std::string& commandLine, const fs::path& scratch) {
+  ProgramRun run;
+  run.binary = "/bin/sh";
+  run.args = {"-c", commandLine};
+  run.env = {"LC_ALL=C.UTF-8", "MANWIDTH=80", "MAN_KEEP_FORMATTING=0"};
+  return runProgram(run, scratch, scratch);
+}
+
+class ManPages : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kvn-man-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    scratch_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(scratch_); }
+  fs::path scratch_;
+};
+
+TEST_F(ManPages, RenderWithoutWarningsInGroff) {
+  if (!onPath("groff")) GTEST_SKIP() << "groff is not installed";
+  for (const char* page : kPages) {
+    const fs::path path = fs::path(SOURCE_DIR) / page;
+    ASSERT_TRUE(fs::exists(path)) << path;
+    const ProgramResult r = runShell("groff -t -man -ww -z -Tutf8 '" + path.string() + "'", scratch_);
+    EXPECT_EQ(r.exitCode, 0) << page;
+    EXPECT_EQ(r.errors, "") << page;
+  }
+}
+
+TEST_F(ManPages, RenderWithoutWarningsInMan) {
+  if (!onPath("man")) GTEST_SKIP() << "man is not installed";
+  for (const char* page : kPages) {
+    const fs::path path = fs::path(SOURCE_DIR) / page;
+    const ProgramResult r = runShell("man --warnings -l '" + path.string() + "' > rendered.txt", scratch_);
+    EXPECT_EQ(r.exitCode, 0) << page;
+    EXPECT_EQ(r.errors, "") << page;
+    EXPECT_NE(readFile(scratch_ / "rendered.txt").find("NAME"), std::string::npos) << page;
+  }
+}
+
+TEST_F(ManPages, QelPageDescribesEveryOptionOfTheUsageText) {
+  ProgramRun run;
+  run.binary = QEL_BIN;
+  const ProgramResult usage = runProgram(run, scratch_, scratch_);
+  ASSERT_EQ(usage.exitCode, 1);
+  std::set<std::string> options;
+  const std::regex option(R"(/[A-Z]{2})");
+  for (std::sregex_iterator it(usage.output.begin(), usage.output.end(), option), end; it != end; ++it)
+    options.insert(it->str());
+  ASSERT_GE(options.size(), 7u) << usage.output;
+  const std::string page = readFile(fs::path(SOURCE_DIR) / "man/qel.1");
+  for (const auto& o : options) {
+    // Option names are written \fB/OC+\fR and so on in the page.
+    EXPECT_NE(page.find("\\fB" + o), std::string::npos) << "qel.1 does not describe " << o;
+  }
+}
+
+}  // namespace
+}  // namespace kvn::docs
