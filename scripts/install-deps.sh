@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev googletest
           libsdl2-dev libgif-dev libpng-dev libbenchmark-dev
-          xvfb xdotool xauth)
+          xvfb xdotool xauth groff-base man-db)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
