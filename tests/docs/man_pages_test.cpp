@@ -24,7 +24,7 @@ ProgramResult runShell(const std::string& commandLine, const fs::path& scratch) 
   ProgramRun run;
   run.binary = "/bin/sh";
   run.args = {"-c", commandLine};
-  run.env = {"LC_ALL=C.UTF-8", "MANWIDTH=80", "MAN_KEEP_FORMATTING=0"};
+  run.env = {"LC_ALL=C.UTF-8", "MANWIDTH=80"};
   return runProgram(run, scratch, scratch);
 }
 
@@ -62,6 +62,7 @@ TEST_F(ManPages, RenderWithoutWarningsInMan) {
 }
 
 TEST_F(ManPages, QelPageDescribesEveryOptionOfTheUsageText) {
+  if (!onPath("groff")) GTEST_SKIP() << "groff is not installed";
   ProgramRun run;
   run.binary = QEL_BIN;
   const ProgramResult usage = runProgram(run, scratch_, scratch_);
@@ -71,11 +72,12 @@ TEST_F(ManPages, QelPageDescribesEveryOptionOfTheUsageText) {
   for (std::sregex_iterator it(usage.output.begin(), usage.output.end(), option), end; it != end; ++it)
     options.insert(it->str());
   ASSERT_GE(options.size(), 7u) << usage.output;
-  const std::string page = readFile(fs::path(SOURCE_DIR) / "man/qel.1");
-  for (const auto& o : options) {
-    // Option names are written \fB/OC+\fR and so on in the page.
-    EXPECT_NE(page.find("\\fB" + o), std::string::npos) << "qel.1 does not describe " << o;
-  }
+  // The page as a reader sees it: plain text without bold or underline.
+  const fs::path page = fs::path(SOURCE_DIR) / "man/qel.1";
+  const ProgramResult rendered = runShell("groff -t -man -Tutf8 -P-cbou '" + page.string() + "' > page.txt", scratch_);
+  ASSERT_EQ(rendered.exitCode, 0) << rendered.errors;
+  const std::string text = readFile(scratch_ / "page.txt");
+  for (const auto& o : options) EXPECT_NE(text.find(o), std::string::npos) << "qel.1 does not describe " << o;
 }
 
 }  // namespace
