@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -62,7 +63,7 @@ struct ArgumentTemporary {
 // The arguments of one call in progress.
 struct ArgumentFrame {
   std::vector<void*> slots;
-  std::vector<ArgumentTemporary> temporaries;
+  std::deque<ArgumentTemporary> temporaries;  // a deque: slots keep pointing into it as it grows
   std::size_t usedTemporaries = 0;
 };
 

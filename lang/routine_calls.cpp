@@ -196,7 +196,7 @@ void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& fr
     frame.slots[slot] = variable.value;
     return;
   }
-  if (frame.temporaries.size() <= frame.usedTemporaries) frame.temporaries.resize(frame.usedTemporaries + 1);
+  if (frame.temporaries.size() <= frame.usedTemporaries) frame.temporaries.emplace_back();
   ArgumentTemporary& temporary = frame.temporaries[frame.usedTemporaries++];
   temporary.type = parameter.valueType;
   temporary.number.real = 0.0;
