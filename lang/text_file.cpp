@@ -101,13 +101,16 @@ int TextFile::readCheck() const {
 int TextFile::readLine(std::string& out, std::size_t maxLength) {
   out.clear();
   if (int code = readCheck()) return code;
+  lineEndTaken_ = false;
   text_input::readLine(stream_, out, maxLength);
   return io_codes::ok;
 }
 
 int TextFile::readChar(unsigned char& out) {
   if (int code = readCheck()) return code;
-  out = text_input::readChar(stream_);
+  bool lineEnd = false;
+  out = text_input::readChar(stream_, &lineEnd);
+  lineEndTaken_ = lineEnd;
   return io_codes::ok;
 }
 
@@ -115,12 +118,17 @@ int TextFile::readWord(std::string& out, bool& atEndOfInput) {
   out.clear();
   atEndOfInput = true;
   if (int code = readCheck()) return code;
+  lineEndTaken_ = false;
   text_input::readWord(stream_, out, atEndOfInput);
   return io_codes::ok;
 }
 
 int TextFile::skipLine() {
   if (int code = readCheck()) return code;
+  if (lineEndTaken_) {
+    lineEndTaken_ = false;
+    return io_codes::ok;
+  }
   text_input::skipLine(stream_);
   return io_codes::ok;
 }
@@ -161,10 +169,13 @@ void readLine(std::FILE* in, std::string& out, std::size_t maxLength) {
   }
 }
 
-unsigned char readChar(std::FILE* in) {
+unsigned char readChar(std::FILE* in, bool* lineEnd) {
   const int c = std::getc(in);
   if (c == EOF) return 26;
-  if (endsLine(in, c)) return '\n';
+  if (endsLine(in, c)) {
+    if (lineEnd != nullptr) *lineEnd = true;
+    return '\n';
+  }
   return static_cast<unsigned char>(c);
 }
 

@@ -69,6 +69,9 @@ class TextFile {
   Mode mode_ = Mode::closed;
   std::FILE* stream_ = nullptr;
   bool console_ = false;
+  // A CHAR read took the line end: the READLN that follows has no more of
+  // that line to skip.
+  bool lineEndTaken_ = false;
 };
 
 // Reading from a host stream with LF or CR LF line ends.
@@ -76,8 +79,9 @@ namespace text_input {
 // The characters up to the end of the line (not consuming it), at most
 // maxLength of them.
 void readLine(std::FILE* in, std::string& out, std::size_t maxLength);
-// The next character; a line end reads as LF; at the end of input chr(26).
-unsigned char readChar(std::FILE* in);
+// The next character; a line end reads as LF (and is consumed whole); at
+// the end of input chr(26).
+unsigned char readChar(std::FILE* in, bool* lineEnd = nullptr);
 // Skips blanks and line ends, then reads up to the next blank or line end.
 void readWord(std::FILE* in, std::string& out, bool& atEndOfInput);
 // Skips the rest of the line and its line end.
