@@ -50,7 +50,7 @@ void BM_ScriptCallingBuiltins(benchmark::State& state) {
   std::remove(script.c_str());
   std::remove(script.substr(0, script.rfind('/')).c_str());
 }
-BENCHMARK(BM_ScriptCallingBuiltins)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScriptCallingBuiltins)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FormatReal(benchmark::State& state) {
   double values[64];

@@ -160,10 +160,69 @@ bool parseNumberText(std::string_view text, bool allowSign, double& value,
 
 namespace {
 
-// The first twelve significant decimal digits of the exact value of a
-// positive finite double, cut (not rounded), and the power of ten of the
-// first digit.
-void leadingDigits(double a, char digits[12], int& exponent10) {
+using Wide = unsigned __int128;
+
+constexpr std::uint64_t kTwelveDigits = 1'000'000'000'000ULL;
+constexpr std::uint64_t kElevenDigits = 100'000'000'000ULL;
+
+Wide powerOfTen(int n) {
+  Wide r = 1;
+  while (n-- > 0) r *= 10;
+  return r;
+}
+
+// floor(a * 10^scale) for a = mantissa * 2^binaryExponent, in exact integer
+// arithmetic; false when the numbers would not fit 128 bits.
+bool scaledFloor(std::uint64_t mantissa, int binaryExponent, int scale, Wide& out) {
+  if (scale >= 0) {
+    if (scale > 22) return false;  // mantissa (< 2^53) times 10^scale stays below 2^127
+    const Wide product = static_cast<Wide>(mantissa) * powerOfTen(scale);
+    if (binaryExponent >= 0) {
+      if (binaryExponent > 40) return false;
+      out = product << binaryExponent;
+    } else {
+      out = binaryExponent < -127 ? 0 : product >> -binaryExponent;
+    }
+    return true;
+  }
+  if (scale < -38) return false;
+  const Wide divisor = powerOfTen(-scale);
+  if (binaryExponent >= 0) {
+    if (binaryExponent > 74) return false;
+    out = (static_cast<Wide>(mantissa) << binaryExponent) / divisor;
+  } else {
+    if (binaryExponent < -20) return false;
+    out = mantissa / (divisor << -binaryExponent);
+  }
+  return true;
+}
+
+// The first twelve significant digits of a positive finite double's exact
+// value as an integer, by integer arithmetic where it fits.
+bool twelveDigitsByIntegers(double a, std::uint64_t& twelve, int& exponent10) {
+  int e2 = 0;
+  const double fraction = std::frexp(a, &e2);
+  const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+  const int binaryExponent = e2 - 53;
+  int e10 = static_cast<int>(std::floor(std::log10(a)));
+  for (int attempt = 0; attempt < 3; ++attempt) {  // log10 may be one off
+    Wide digits = 0;
+    if (!scaledFloor(mantissa, binaryExponent, 11 - e10, digits)) return false;
+    if (digits >= kTwelveDigits) {
+      ++e10;
+    } else if (digits < kElevenDigits) {
+      --e10;
+    } else {
+      twelve = static_cast<std::uint64_t>(digits);
+      exponent10 = e10;
+      return true;
+    }
+  }
+  return false;
+}
+
+// The same from the library's exact decimal printing.
+void twelveDigitsByPrinting(double a, std::uint64_t& twelve, int& exponent10) {
   int e2 = 0;
   const double fraction = std::frexp(a, &e2);
   auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
@@ -189,8 +248,8 @@ void leadingDigits(double a, char digits[12], int& exponent10) {
   } else {
     print(precision);
   }
-  digits[0] = buf[0];
-  std::memcpy(digits + 1, buf + 2, 11);
+  twelve = static_cast<unsigned>(buf[0] - '0');
+  for (int k = 2; k <= 12; ++k) twelve = twelve * 10 + static_cast<unsigned>(buf[k] - '0');
   exponent10 = static_cast<int>(std::strtol(std::strchr(buf, 'e') + 1, nullptr, 10));
 }
 
@@ -201,21 +260,29 @@ std::string formatReal(double value) {
   if (std::isinf(value)) return value < 0 ? "-INF" : " INF";
   if (value == 0.0) return " 0.0000000000E+00";
   const double a = std::fabs(value);
-  char digits[12];
+  // Eleven digits are kept: cut the exact value after twelve and round
+  // on the twelfth, which rounds halves away from zero.
+  std::uint64_t twelve = 0;
   int exponent10 = 0;
-  leadingDigits(a, digits, exponent10);
-  std::uint64_t kept = 0;
-  for (int k = 0; k < 11; ++k) kept = kept * 10 + static_cast<unsigned>(digits[k] - '0');
-  if (digits[11] >= '5') ++kept;  // halves away from zero
+  if (!twelveDigitsByIntegers(a, twelve, exponent10)) twelveDigitsByPrinting(a, twelve, exponent10);
+  std::uint64_t kept = twelve / 10;
+  if (twelve % 10 >= 5) ++kept;
   if (kept == 100000000000ULL) {
     kept = 10000000000ULL;
     ++exponent10;
   }
-  char out[40];
-  const auto head = static_cast<unsigned>(kept / 10000000000ULL);
-  const auto tail = static_cast<unsigned long long>(kept % 10000000000ULL);
-  std::snprintf(out, sizeof out, "%c%u.%010lluE%c%02d", value < 0 ? '-' : ' ', head, tail,
-                exponent10 < 0 ? '-' : '+', exponent10 < 0 ? -exponent10 : exponent10);
+  // sign, digit, ".", ten digits, "E", sign, two (or three) digits
+  std::string out(exponent10 <= -100 || exponent10 >= 100 ? 18 : 17, '0');
+  out[0] = value < 0 ? '-' : ' ';
+  for (int k = 12; k >= 3; --k, kept /= 10) out[k] = static_cast<char>('0' + kept % 10);
+  out[1] = static_cast<char>('0' + kept);
+  out[2] = '.';
+  out[13] = 'E';
+  out[14] = exponent10 < 0 ? '-' : '+';
+  int magnitude = exponent10 < 0 ? -exponent10 : exponent10;
+  for (std::size_t k = out.size() - 1; k >= 15; --k, magnitude /= 10) {
+    out[k] = static_cast<char>('0' + magnitude % 10);
+  }
   return out;
 }
 

@@ -115,6 +115,7 @@ TEST(NumberText, FormatsTheDefaultRealFormat) {
       {kReal6Max, " 1.7014118346E+38"},
       {-kReal6Max, "-1.7014118346E+38"},
       {kReal6Min, " 2.9387358771E-39"},
+      {1e100, " 1.0000000000E+100"},  // beyond the 6-byte range: three digits
       // Halves of the last digit round away from zero.
       {100000000005.0, " 1.0000000001E+11"},
       {-100000000005.0, "-1.0000000001E+11"},
