@@ -1,11 +1,23 @@
 #include "objc/object_generator.h"
 
+#include <unistd.h>
+
 #include <string>
 
 #include "platform/console.h"
 
 namespace kvn::qel {
 namespace {
+
+// Creates an object file, replacing one of that name. The old file is
+// removed first rather than truncated: rewriting a truncated file makes
+// the file system flush it at close, which slows a run that replaces
+// thousands of files by orders of magnitude. (A directory of that name
+// stays and the file then cannot be created.)
+std::FILE* createObjectFile(const std::string& fileName) {
+  ::unlink(fileName.c_str());
+  return std::fopen(fileName.c_str(), "wb");
+}
 
 bool writeBlockIn(std::FILE* f, NumberEncoding enc, const simpleObjectParm& def, double Xofs,
                   double Yofs, double Zofs) {
@@ -60,7 +72,7 @@ void generate3dObject::generateSimpleObjects() {
   for (const simpleObjectParm& def : inListOrder(tables_.simpleObjectsList)) {
     if (!def.gen) continue;
     const std::string fileName = def.name + simpleObjectExtension(encoding());
-    std::FILE* f = std::fopen(fileName.c_str(), "wb");
+    std::FILE* f = createObjectFile(fileName);
     if (!f) genError("simple object file could not be opened for " + def.name);
     const bool written = writeBlock(f, def, nullptr);
     if (!closeFile(f, written)) genError("simple object file could not be written for " + def.name);
@@ -72,7 +84,7 @@ void generate3dObject::generateComplexObjects() {
   for (const complexObjectParm& def : inListOrder(tables_.complexObjectList)) {
     if (!def.gen) continue;
     const std::string fileName = def.name + kComplexObjectExtension;
-    std::FILE* f = std::fopen(fileName.c_str(), "wb");
+    std::FILE* f = createObjectFile(fileName);
     if (!f || !writeNumber(f, encoding(), def.childCnt)) {
       if (f) std::fclose(f);
       genError("complex object file could not be opened for " + def.name);

@@ -62,38 +62,58 @@ TEST(QelGenerator, BlockPlacesPointsByNumberAndLinesInListOrder) {
   EXPECT_EQ(block.lines[2].FromP, 1);
 }
 
-// Runs the built qel in `dir`; returns its exit code and output.
-int runQelIn(const fs::path& dir, const std::string& args, std::string& out) {
-  const std::string command =
-      "cd '" + dir.string() + "' && '" QEL_BIN "' " + args + " > out.txt 2>&1";
-  const int status = std::system(command.c_str());
+// Runs the built qel in `dir` after the shell commands `limits`, its output
+// going through a pipe; returns its exit code and output.
+int runQelIn(const fs::path& dir, const std::string& limits, std::string& out) {
+  const std::string command = "cd '" + dir.string() + "' && (" + limits + " '" QEL_BIN
+                              "' s; echo \"exit $?\") 2>&1 | cat > out.txt";
+  if (std::system(command.c_str()) == -1) return -1;
   std::ifstream in(dir / "out.txt");
   std::stringstream text;
   text << in.rdbuf();
   out = text.str();
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const std::size_t last = out.rfind("exit ");
+  return last == std::string::npos ? -1 : std::atoi(out.c_str() + last + 5);
 }
 
-TEST(QelGenerator, FailedWriteOfAnObjectFileIsAGeneratorError) {
-  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
-  const fs::path dir = fs::temp_directory_path() / ("qel-gen-" + std::to_string(::getpid()));
-  fs::create_directories(dir);
-  std::ofstream(dir / "s.3dd") << "SIMPLEOBJECT a POINT 1 0 0 0 LINE 1 1\n"
-                                  "COMPLEXOBJECT c CHILD a\n";
-  fs::create_symlink("/dev/full", dir / "A.3d3");
+class QelGeneratorFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("qel-gen-" + std::to_string(::getpid()));
+    fs::create_directories(dir_);
+    std::ofstream(dir_ / "s.3dd") << "SIMPLEOBJECT a POINT 1 0 0 0 LINE 1 1\n"
+                                     "COMPLEXOBJECT c CHILD a\n";
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(QelGeneratorFiles, FailedWriteOfAnObjectFileIsAGeneratorError) {
+  // No file may grow beyond 0 bytes; the write fails instead of ending the
+  // program.
   std::string out;
-  EXPECT_EQ(runQelIn(dir, "s", out), 254);
+  EXPECT_EQ(runQelIn(dir_, "trap '' XFSZ; ulimit -f 0;", out), 254);
   EXPECT_NE(out.find("OBJECT Error : simple object file could not be written for A\n"),
             std::string::npos)
       << out;
-  EXPECT_FALSE(fs::exists(dir / "C.3ds"));
+  EXPECT_FALSE(fs::exists(dir_ / "C.3ds"));
+}
 
-  fs::remove(dir / "A.3d3");
-  fs::create_symlink("/dev/full", dir / "C.3ds");
-  EXPECT_EQ(runQelIn(dir, "s", out), 254);
-  EXPECT_NE(out.find("OBJECT Error : complex object file could not be "), std::string::npos)
+TEST_F(QelGeneratorFiles, ExistingFilesAreReplacedAndADirectoryIsNoFile) {
+  std::ofstream(dir_ / "A.3d3") << std::string(500, 'x');
+  fs::create_symlink("/nonexistent/target", dir_ / "C.3ds");
+  std::string out;
+  ASSERT_EQ(runQelIn(dir_, "", out), 0) << out;
+  EXPECT_EQ(fs::file_size(dir_ / "A.3d3"), 56u);
+  EXPECT_FALSE(fs::is_symlink(dir_ / "C.3ds"));
+  EXPECT_EQ(fs::file_size(dir_ / "C.3ds"), 64u);
+
+  fs::remove(dir_ / "A.3d3");
+  fs::create_directory(dir_ / "A.3d3");
+  EXPECT_EQ(runQelIn(dir_, "", out), 254);
+  EXPECT_NE(out.find("OBJECT Error : simple object file could not be opened for A\n"),
+            std::string::npos)
       << out;
-  fs::remove_all(dir);
 }
 
 }  // namespace
