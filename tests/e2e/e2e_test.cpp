@@ -114,6 +114,13 @@ RunResult runProgram(const RunSpec& run, const fs::path& work, const fs::path& s
   return result;
 }
 
+}  // namespace
+
+// Names a case by where it is written, in test listings and failures.
+void PrintTo(const Case& c, std::ostream* os) { *os << c.location; }
+
+namespace {
+
 class EndToEnd : public testing::TestWithParam<Case> {};
 
 TEST_P(EndToEnd, Runs) {
