@@ -32,7 +32,9 @@ bool closeFile(std::FILE* f, bool written) { return (std::fclose(f) == 0) && wri
 SimpleBlock simpleBlockOf(const simpleObjectParm& def) {
   SimpleBlock block;
   block.points.resize(def.pointList.size());
-  for (const point3dParm& p : def.pointList) block.points[p.num - 1] = point3d{p.x, p.y, p.z};
+  for (const point3dParm& p : def.pointList) {
+    if (p.num >= 1 && p.num <= block.points.size()) block.points[p.num - 1] = point3d{p.x, p.y, p.z};
+  }
   block.lines.reserve(def.lineList.size());
   for (const line3dParm& l : inListOrder(def.lineList)) {
     block.lines.push_back(
