@@ -8,6 +8,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/real6.h"
 
@@ -148,9 +149,15 @@ TEST(NumberText, FormatAndParseAgreeWithExactArithmeticOverTheWholeRange) {
   std::mt19937_64 gen(12345);
   std::uniform_real_distribution<double> fraction(1.0, 2.0);
   std::uniform_int_distribution<int> exponent(-128, 126);
-  for (int i = 0; i < 3000; ++i) {
-    double v = real6(std::ldexp(fraction(gen), exponent(gen)));
-    if (i % 2) v = -v;
+  std::vector<double> values;
+  for (int e = -38; e <= 38; ++e) {  // powers of ten and their 6-byte neighbours
+    const double p = real6(std::pow(10.0, e));
+    const double ulp = std::ldexp(p, -39);
+    values.insert(values.end(), {p, real6(p + ulp), real6(p - ulp / 2)});
+  }
+  for (int i = 0; i < 3000; ++i) values.push_back(real6(std::ldexp(fraction(gen), exponent(gen))));
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const double v = i % 2 ? -values[i] : values[i];
     ASSERT_EQ(formatReal(v), referenceFormat(v)) << v;
     char text[40];
     std::snprintf(text, sizeof text, "%.17g", v);
