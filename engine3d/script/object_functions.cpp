@@ -1,0 +1,154 @@
+#include "engine3d/script/object_functions.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "engine3d/projection.h"
+#include "engine3d/script/interpreter3d.h"
+#include "engine3d/wire_object3d.h"
+#include "lang/arithmetic.h"
+#include "lang/call_area.h"
+#include "platform/graphics.h"
+
+namespace kvn {
+namespace {
+
+// The callbacks are registered by an Interpreter3d only, so the
+// interpreter they receive is one.
+Interpreter3d& objectInterpreter(Interpreter& interp) { return static_cast<Interpreter3d&>(interp); }
+
+std::string text(Interpreter& interp, int slot) { return stringArgumentText(interp.callArea, slot); }
+
+double real(Interpreter& interp, int slot) { return argumentAs<double>(interp.callArea, slot); }
+
+std::uint8_t byte(Interpreter& interp, int slot) { return argumentAs<std::uint8_t>(interp.callArea, slot); }
+
+// The object named by the first argument; an unknown name stops the run.
+wireObject3d& namedObject(Interpreter& interp) { return objectInterpreter(interp).findObject(text(interp, 0)); }
+
+// The axis named by the second argument: its first character, in either
+// case, is x, y or z; anything else stops the run.
+std::uint8_t axisArgument(Interpreter& interp) {
+  const std::uint8_t* axis = stringArgument(interp.callArea, 1);
+  if (axis[0] > 0) {
+    switch (axis[1]) {
+      case 'x': case 'X': return axisType::x;
+      case 'y': case 'Y': return axisType::y;
+      case 'z': case 'Z': return axisType::z;
+      default: break;
+    }
+  }
+  interp.raiseMessage("Axis not x, y or z");
+}
+
+// load3dObject(name, file, colour): TRUE when the file was read; a file
+// that cannot be opened or read leaves the objects as they were.
+void load3dObject(Interpreter& interp) {
+  auto object = std::make_unique<wireObject3d>(text(interp, 1), byte(interp, 2));
+  const bool loaded = object->load() == 0;
+  if (loaded) objectInterpreter(interp).storeObject(text(interp, 0), std::move(object));
+  interp.callArea.booleanResult = loaded ? 1 : 0;
+  interp.callArea.successFlag = 1;
+}
+
+void setColor(Interpreter& interp) {
+  const std::uint8_t colour = byte(interp, 0);
+  objectInterpreter(interp).drawColour = colour;
+  graphics().setColor(colour);
+  interp.callArea.successFlag = 1;
+}
+
+void paint3dObject(Interpreter& interp) {
+  namedObject(interp).draw();
+  interp.callArea.successFlag = 1;
+}
+
+void rotate3dObject(Interpreter& interp) {
+  wireObject3d& object = namedObject(interp);
+  object.rotate(axisArgument(interp), real(interp, 2));
+  interp.callArea.successFlag = 1;
+}
+
+void move3dObject(Interpreter& interp) {
+  wireObject3d& object = namedObject(interp);
+  object.moveAxis(axisArgument(interp), real(interp, 2));
+  interp.callArea.successFlag = 1;
+}
+
+void scale3dObject(Interpreter& interp) {
+  wireObject3d& object = namedObject(interp);
+  object.scaleAxis(axisArgument(interp), real(interp, 2));
+  interp.callArea.successFlag = 1;
+}
+
+void move3dObjectTo(Interpreter& interp) {
+  namedObject(interp).moveTo(real(interp, 1), real(interp, 2), real(interp, 3));
+  interp.callArea.successFlag = 1;
+}
+
+// position3dObject(name, VAR x, VAR y, VAR z): the centre, recomputed.
+void position3dObject(Interpreter& interp) {
+  wireObject3d& object = namedObject(interp);
+  object.computeCentre();
+  const point3d& centre = object.centre();
+  argumentAs<double>(interp.callArea, 1) = toReal6(centre.x);
+  argumentAs<double>(interp.callArea, 2) = toReal6(centre.y);
+  argumentAs<double>(interp.callArea, 3) = toReal6(centre.z);
+  interp.callArea.successFlag = 1;
+}
+
+// Objects already projected keep their projection until they change.
+void setPerspective(Interpreter& interp) {
+  perspectiveOn = byte(interp, 0) != 0;
+  interp.callArea.successFlag = 1;
+}
+
+}  // namespace
+
+void registerObjectFunctions(Interpreter3d& interp) {
+  constexpr ValueType kNone = ValueType::none;
+  constexpr ValueType kString = ValueType::string;
+  constexpr ValueType kReal = ValueType::real;
+  constexpr ValueType kByte = ValueType::byte;
+  constexpr ValueType kBoolean = ValueType::boolean;
+
+  interp.registerFunction("load3dObject", kBoolean, load3dObject);
+  interp.addParameter("load3dObject", kString, false);
+  interp.addParameter("load3dObject", kString, false);
+  interp.addParameter("load3dObject", kByte, false);
+
+  interp.registerFunction("setColor", kNone, setColor);
+  interp.addParameter("setColor", kByte, false);
+
+  interp.registerFunction("paint3dObject", kNone, paint3dObject);
+  interp.addParameter("paint3dObject", kString, false);
+
+  // Name, axis and a real.
+  struct AxisFunction {
+    const char* name;
+    SystemCallback callback;
+  };
+  for (const AxisFunction& f : {AxisFunction{"rotate3dObject", rotate3dObject}, AxisFunction{"move3dObject", move3dObject},
+                                AxisFunction{"scale3dObject", scale3dObject}}) {
+    interp.registerFunction(f.name, kNone, f.callback);
+    interp.addParameter(f.name, kString, false);
+    interp.addParameter(f.name, kString, false);
+    interp.addParameter(f.name, kReal, false);
+  }
+
+  interp.registerFunction("move3dObjectTo", kNone, move3dObjectTo);
+  interp.addParameter("move3dObjectTo", kString, false);
+  for (int i = 0; i < 3; ++i) interp.addParameter("move3dObjectTo", kReal, false);
+
+  interp.registerFunction("position3dObject", kNone, position3dObject);
+  interp.addParameter("position3dObject", kString, false);
+  for (int i = 0; i < 3; ++i) interp.addParameter("position3dObject", kReal, true);
+
+  interp.registerFunction("setPerspective", kNone, setPerspective);
+  interp.addParameter("setPerspective", kBoolean, false);
+}
+
+}  // namespace kvn
