@@ -1,7 +1,92 @@
 #include "platform/png_driver.h"
 
+#ifdef KAVRIN_HAVE_PNG
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include "platform/graphics.h"
+#include "platform/palette.h"
+
+namespace kvn {
+namespace {
+
+// Writes the screen as an 8-bit paletted PNG; false when libpng fails.
+bool writePng(std::FILE* file, const Framebuffer& screen) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  png_color colours[256];
+  const auto& palette = colourPalette();
+  for (int i = 0; i < 256; ++i) colours[i] = png_color{palette[i].r, palette[i].g, palette[i].b};
+  png_bytep rows[Framebuffer::height];
+  for (int y = 0; y < Framebuffer::height; ++y) {
+    rows[y] = const_cast<png_bytep>(screen.data() + static_cast<std::size_t>(y) * Framebuffer::width);
+  }
+  // Nothing below changes a local variable, so the jump back is safe.
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, Framebuffer::width, Framebuffer::height, 8, PNG_COLOR_TYPE_PALETTE,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours, 256);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+class PngDriver : public GraphicsDriver {
+ public:
+  explicit PngDriver(std::string path) : path_(std::move(path)) {}
+  ~PngDriver() override {
+    if (file_) std::fclose(file_);
+  }
+
+  bool start(int& resultCode, std::string& message) override {
+    file_ = std::fopen(path_.c_str(), "wb");
+    if (file_) return true;
+    resultCode = graph_results::ioError;
+    message = "Cannot create " + path_;
+    return false;
+  }
+
+  void closed(const Framebuffer& screen) override {
+    if (!file_) return;
+    writePng(file_, screen);
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+
+ private:
+  std::string path_;
+  std::FILE* file_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<GraphicsDriver> makePngDriver(std::string path) {
+  return std::make_unique<PngDriver>(std::move(path));
+}
+
+}  // namespace kvn
+
+#else
+
 namespace kvn {
 
 std::unique_ptr<GraphicsDriver> makePngDriver(std::string) { return nullptr; }
 
 }  // namespace kvn
+
+#endif

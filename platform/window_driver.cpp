@@ -1,24 +1,198 @@
 #include "platform/window_driver.h"
 
+#ifdef KAVRIN_HAVE_SDL2
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/exit_actions.h"
 #include "platform/graphics.h"
+#include "platform/palette.h"
 
 namespace kvn {
 namespace {
 
-// Stands in until the real window exists: no display is ever found.
-class NoDisplayWindow : public GraphicsDriver {
+constexpr std::uint64_t kFrameMillis = 1000 / 60 + 1;   // at most 60 frames a second
+constexpr std::uint64_t kPumpMillis = 50;               // events looked at while drawing
+constexpr int kExitOnWindowClosed = 255;
+
+bool isSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// Reaches the display. Unless the video system is chosen explicitly
+// (SDL_VIDEODRIVER), only a real display counts: an X or Wayland display
+// named by DISPLAY or WAYLAND_DISPLAY, never an off-screen stand-in.
+bool startVideo() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface is drawn by the window system itself, not through
+  // OpenGL: nothing runs in threads of its own.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+    std::string systems;
+    if (isSet("DISPLAY")) systems = "x11";
+    if (isSet("WAYLAND_DISPLAY")) systems += systems.empty() ? "wayland" : ",wayland";
+    if (systems.empty()) return false;
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, systems.c_str());
+    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    return started;
+  }
+  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+class WindowDriver : public GraphicsDriver {
  public:
+  ~WindowDriver() override { shutDown(); }
+
   bool start(int& resultCode, std::string& message) override {
+    if (startVideo()) {
+      return true;
+    }
     resultCode = graph_results::notDetected;
     message = "Graphics hardware not detected";
     return false;
   }
+
+  void lineDrawn(int, int, int, int, const Framebuffer&) override {
+    if (!window_ && !windowFailed_) openWindow();
+    const std::uint64_t now = SDL_GetTicks64();
+    if (now - lastPump_ >= kPumpMillis) {
+      lastPump_ = now;
+      handleEvents();
+    }
+  }
+
+  void frameComplete(const Framebuffer& screen) override {
+    if (!window_) return;
+    const std::uint64_t due = lastShown_ + kFrameMillis;
+    const std::uint64_t now = SDL_GetTicks64();
+    if (lastShown_ != 0 && now < due) SDL_Delay(static_cast<std::uint32_t>(due - now));
+    show(screen);
+    handleEvents();
+  }
+
+  void closed(const Framebuffer&) override { shutDown(); }
+
+  bool waitForKey(const Framebuffer& screen) override {
+    if (!window_) return false;
+    show(screen);
+    handleEvents();
+    while (keysPressed_ == 0) {
+      SDL_Event event;
+      if (!SDL_WaitEvent(&event)) return true;
+      handleEvent(event);
+    }
+    --keysPressed_;
+    return true;
+  }
+
+ private:
+  void openWindow() {
+    window_ = SDL_CreateWindow("kavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               Framebuffer::width, Framebuffer::height, SDL_WINDOW_RESIZABLE);
+    if (!window_) {
+      windowFailed_ = true;
+      return;
+    }
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_) {
+      SDL_RenderSetLogicalSize(renderer_, Framebuffer::width, Framebuffer::height);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   Framebuffer::width, Framebuffer::height);
+    }
+    pixels_.assign(static_cast<std::size_t>(Framebuffer::width) * Framebuffer::height, 0xFF000000u);
+    refresh();
+  }
+
+  // Shows a frame: converts the colour indices and presents them.
+  void show(const Framebuffer& screen) {
+    const auto& palette = colourPalette();
+    const std::uint8_t* src = screen.data();
+    for (std::size_t i = 0; i < pixels_.size(); ++i) {
+      const Rgb& c = palette[src[i]];
+      pixels_[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
+    }
+    if (texture_) {
+      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), Framebuffer::width * 4);
+    }
+    refresh();
+    lastShown_ = SDL_GetTicks64();
+    if (lastShown_ == 0) lastShown_ = 1;
+  }
+
+  // Presents the last frame again, scaled to the window.
+  void refresh() {
+    if (!renderer_) return;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void handleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) handleEvent(event);
+  }
+
+  // Keys pressed in the window are kept, like a keyboard buffer, until a
+  // key wait takes them.
+  void handleEvent(const SDL_Event& event) {
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) ++keysPressed_;
+    if (event.type == SDL_QUIT ||
+        (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
+      // Closing the window ends the program at once, leaving graphics.
+      endProgram(kExitOnWindowClosed);
+    }
+    if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                          event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+      refresh();
+    }
+  }
+
+  void shutDown() {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+  }
+
+  bool windowFailed_ = false;
+  int keysPressed_ = 0;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> pixels_;
+  std::uint64_t lastShown_ = 0;
+  std::uint64_t lastPump_ = 0;
 };
 
 }  // namespace
 
-std::unique_ptr<GraphicsDriver> makeWindowDriver() { return std::make_unique<NoDisplayWindow>(); }
+std::unique_ptr<GraphicsDriver> makeWindowDriver() { return std::make_unique<WindowDriver>(); }
+
+bool windowDisplayReachable() {
+  return startVideo();
+}
+
+}  // namespace kvn
+
+#else
+
+namespace kvn {
+
+std::unique_ptr<GraphicsDriver> makeWindowDriver() { return nullptr; }
 
 bool windowDisplayReachable() { return false; }
 
 }  // namespace kvn
+
+#endif
