@@ -63,9 +63,11 @@ class GraphicsDevice {
   void closeGraph();           // does nothing when not open
   bool isOpen() const { return open_; }
 
-  // The key wait after MAIN: completes the frame, then waits for a key in
-  // the window when one is open, else for the next byte of standard input
-  // (raw mode on a terminal). End of input ends the wait at once.
+  // The key wait after MAIN: completes the frame (when lines were drawn
+  // since the last one), then waits for a key in the window when one is
+  // open (a key pressed there earlier counts, like a keyboard buffer),
+  // else for the next byte of standard input (raw mode on a terminal).
+  // End of input ends the wait at once.
   void waitForKey();
 
   const Framebuffer& screen() const { return screen_; }

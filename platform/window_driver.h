@@ -1,7 +1,11 @@
 // The window driver: a real window (SDL2) showing the screen, opened at
-// the first line drawn. Frames are shown at most 60 per second; a key in
-// the window ends the key wait; closing the window ends the program with
-// exit code 255.
+// the first line drawn. Frames are shown at most 60 per second, scaled to
+// the window's size (nearest neighbour, the aspect kept). Keys pressed in
+// the window are kept until the key wait takes one. Closing the window
+// ends the program at once (leaving graphics) with exit code 255; the
+// window looks at its events while lines are drawn, at each frame and in
+// the key wait. The display connection, once made, stays open until the
+// process ends.
 #pragma once
 
 #include <memory>

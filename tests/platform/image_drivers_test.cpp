@@ -22,6 +22,8 @@ namespace {
 
 using testing::TempFolder;
 
+#ifdef KAVRIN_HAVE_GIF
+
 // Runs the key wait with standard input at its end.
 void waitForKeyWithoutInput(GraphicsDevice& device) {
   std::FILE* saved = stdin;
@@ -30,8 +32,6 @@ void waitForKeyWithoutInput(GraphicsDevice& device) {
   std::fclose(stdin);
   stdin = saved;
 }
-
-#ifdef KAVRIN_HAVE_GIF
 
 // A decoded animation: each frame as the whole picture after it is laid
 // over the ones before.
@@ -201,17 +201,27 @@ TEST(PngDriver, WritesTheScreenAsItStandsAtClose) {
 
 #endif
 
-TEST(ImageDrivers, AFileThatCannotBeCreatedFailsTheStart) {
-  TempFolder dir;
-  for (const char* kind : {"gif:", "png:"}) {
-    const std::string path = dir.file("missing/folder/x");
-    GraphicsDevice device;
-    device.initGraph((kind + path).c_str());
-#if defined(KAVRIN_HAVE_GIF) && defined(KAVRIN_HAVE_PNG)
-    EXPECT_EQ(device.grapherrorMsg(device.graphResult()), "Cannot create " + path);
+#ifdef KAVRIN_HAVE_GIF
+constexpr bool kGifBuiltIn = true;
 #else
-    EXPECT_NE(device.graphResult(), 0);
+constexpr bool kGifBuiltIn = false;
 #endif
+#ifdef KAVRIN_HAVE_PNG
+constexpr bool kPngBuiltIn = true;
+#else
+constexpr bool kPngBuiltIn = false;
+#endif
+
+TEST(ImageDrivers, AFileThatCannotBeCreatedOrADriverNotBuiltInFailsTheStart) {
+  TempFolder dir;
+  const std::string path = dir.file("missing/folder/x");
+  struct Case { std::string kind; bool builtIn; };
+  for (const Case& c : {Case{"gif", kGifBuiltIn}, Case{"png", kPngBuiltIn}}) {
+    GraphicsDevice device;
+    device.initGraph((c.kind + ":" + path).c_str());
+    EXPECT_FALSE(device.isOpen());
+    EXPECT_EQ(device.grapherrorMsg(device.graphResult()),
+              c.builtIn ? "Cannot create " + path : "Graphics driver " + c.kind + " is not built in");
   }
 }
 

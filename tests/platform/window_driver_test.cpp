@@ -29,6 +29,8 @@ extern char** environ;
 namespace kvn {
 namespace {
 
+#ifdef KAVRIN_HAVE_SDL2
+
 bool onPath(const std::string& program) {
   const char* path = std::getenv("PATH");
   if (!path) return false;
@@ -99,8 +101,6 @@ class VirtualDisplay {
   pid_t pid_ = -1;
   std::string display_;
 };
-
-#ifdef KAVRIN_HAVE_SDL2
 
 class WindowDriver : public ::testing::Test {
  protected:
