@@ -30,7 +30,7 @@ demo: all
 
 bench: all
 	cmake --build $(BUILD) --target kavrin_bench -j$(JOBS)
-	$(BUILD)/bench/kavrin_bench
+	$(BUILD)/kavrin_bench
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

@@ -174,7 +174,7 @@ double Interpreter::numericPrimary() {
       if (!isNumericKind(prcTable->current().resultType)) raise(14);
       invokeRoutine();
       switch (prcTable->current().resultType) {
-        case ValueType::real: return callArea.realResult;
+        case ValueType::real: return toReal6(callArea.realResult);  // every function result is a 6-byte real
         case ValueType::integer: return callArea.integerResult;
         case ValueType::word: return callArea.wordResult;
         case ValueType::byte: return callArea.byteResult;
