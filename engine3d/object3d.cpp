@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine3d/io_result.h"
+#include "engine3d/object_file_open.h"
 #include "platform/graphics.h"
 
 namespace kvn {
@@ -108,7 +108,7 @@ int object3d::save() {
   std::FILE* file = openObjectFile(fileName_, "wb", code);
   if (!file) return code;
   int result = writeTo(file);
-  if (std::fclose(file) != 0 && result == 0) result = kIoDiskWriteError;
+  if (std::fclose(file) != 0 && result == 0) result = io_codes::diskWriteError;
   return result;
 }
 

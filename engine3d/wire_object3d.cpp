@@ -1,6 +1,6 @@
 #include "engine3d/wire_object3d.h"
 
-#include "engine3d/io_result.h"
+#include "engine3d/object_file_open.h"
 #include "engine3d/object_file.h"
 #include "engine3d/projection.h"
 #include "platform/graphics.h"
@@ -64,7 +64,7 @@ void wireObject3d::computeCentre() {
 
 int wireObject3d::writeTo(std::FILE* file) {
   SimpleBlock block{points_, lines_};
-  return writeSimpleBlock(file, NumberEncoding::real6, block) ? 0 : kIoDiskWriteError;
+  return writeSimpleBlock(file, NumberEncoding::real6, block) ? 0 : io_codes::diskWriteError;
 }
 
 int wireObject3d::readFrom(std::FILE* file) {

@@ -3,7 +3,7 @@
 
 #include "interp/interpreter.h"
 #include "lang/arithmetic.h"
-#include "lang/io_result.h"
+#include "platform/io_result.h"
 #include "lang/number_text.h"
 #include "lang/value_storage.h"
 #include "platform/console.h"

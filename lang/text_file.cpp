@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <sys/stat.h>
 
-#include "lang/io_result.h"
+#include "platform/io_result.h"
 #include "platform/console.h"
 
 namespace kvn {

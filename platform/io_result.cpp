@@ -1,4 +1,4 @@
-#include "lang/io_result.h"
+#include "platform/io_result.h"
 
 #include <cerrno>
 #include <string>

@@ -1,9 +1,9 @@
-// I/O result codes in the DOS numbering the scripts see: 2 file not
-// found, 3 path not found, 4 too many open files, 5 access denied (also a
-// directory where a file is wanted and any other host error), 100 read
-// past end, 101 disk write error, 102 file not assigned, 103 file not
-// open, 104 not open for input, 105 not open for output, 106 invalid
-// numeric format.
+// I/O result codes in the DOS numbering the scripts and the object files
+// see: 2 file not found, 3 path not found, 4 too many open files, 5 access
+// denied (also a directory where a file is wanted and any other host
+// error), 100 read past end, 101 disk write error, 102 file not assigned,
+// 103 file not open, 104 not open for input, 105 not open for output, 106
+// invalid numeric format.
 #pragma once
 
 #include <string_view>
