@@ -136,15 +136,20 @@ int TextFile::skipLine() {
 namespace text_input {
 namespace {
 
+// Whether the next character is a line feed, left unread.
+bool lineFeedFollows(std::FILE* in) {
+  const int next = std::getc(in);
+  if (next != EOF) std::ungetc(next, in);
+  return next == '\n';
+}
+
 // Whether c (just read) ends the line: LF, or CR before LF (the LF is
 // then consumed too).
 bool endsLine(std::FILE* in, int c) {
   if (c == '\n') return true;
-  if (c != '\r') return false;
-  const int next = std::getc(in);
-  if (next == '\n') return true;
-  if (next != EOF) std::ungetc(next, in);
-  return false;
+  if (c != '\r' || !lineFeedFollows(in)) return false;
+  std::getc(in);
+  return true;
 }
 
 }  // namespace
@@ -157,14 +162,7 @@ void readLine(std::FILE* in, std::string& out, std::size_t maxLength) {
       std::ungetc(c, in);
       return;
     }
-    if (c == '\r') {
-      const int next = std::getc(in);
-      if (next == '\n') {
-        std::ungetc(next, in);
-        return;
-      }
-      if (next != EOF) std::ungetc(next, in);
-    }
+    if (c == '\r' && lineFeedFollows(in)) return;
     out.push_back(static_cast<char>(c));
   }
 }
@@ -184,14 +182,7 @@ void readWord(std::FILE* in, std::string& out, bool& atEndOfInput) {
   while (c == ' ' || c == '\t' || c == '\r' || c == '\n') c = std::getc(in);
   atEndOfInput = c == EOF;
   while (c != EOF && c != ' ' && c != '\t' && c != '\n') {
-    if (c == '\r') {
-      const int next = std::getc(in);
-      if (next == '\n') {
-        std::ungetc(next, in);
-        return;
-      }
-      if (next != EOF) std::ungetc(next, in);
-    }
+    if (c == '\r' && lineFeedFollows(in)) return;
     out.push_back(static_cast<char>(c));
     c = std::getc(in);
   }
