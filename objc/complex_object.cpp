@@ -31,19 +31,9 @@ void handleComplexObject(QelRun& run, const std::string& n) {
   prmTABLE.initPrmTable();
   prmTABLE.addPrmEntry("CHILD");
   prmTABLE.addPrmEntry("NOGEN");
-  std::string word;
   for (;;) {
-    word = scanner.lookAhead(true);
-    int index = 0;
-    if (!prmTABLE.inPrmTable(word, index)) {
-      if (word.empty() || word == "END-OBJECT") break;
-      scanner.error(255, "Wrong parameter to COMPLEXOBJECT statement");
-    }
-    if (prmTABLE.found(index)) {
-      scanner.error(100, "multiple " + word + " parameters are not allowed");
-    }
-    prmTABLE.found(index) = true;
-    scanner.nextCommandWord(true);
+    const int index = nextObjectParameter(scanner, prmTABLE, "COMPLEXOBJECT");
+    if (index == 0) break;
     if (index == kChild) {
       prmTABLE.found(index) = false;
       ++def.childCnt;
@@ -61,7 +51,6 @@ void handleComplexObject(QelRun& run, const std::string& n) {
       def.gen = false;
     }
   }
-  if (word == "END-OBJECT") scanner.nextCommandWord(true);
   if (def.childCnt == 0) scanner.error(255, "0 childs in object, .. Aborting ..");
   if (def.childCnt > kMaxChildren) {
     scanner.error(255, "Too many points, lines or children in " + def.name + ", Aborting");

@@ -6,6 +6,20 @@
 
 namespace kvn::qel {
 
+int nextObjectParameter(SourceScanner& scanner, paramTable& table, std::string_view statement) {
+  const std::string word = scanner.lookAhead(true);
+  int index = 0;
+  if (!table.inPrmTable(word, index)) {
+    if (word == "END-OBJECT") scanner.nextCommandWord(true);
+    if (word.empty() || word == "END-OBJECT") return 0;
+    scanner.error(255, "Wrong parameter to " + std::string(statement) + " statement");
+  }
+  if (table.found(index)) scanner.error(100, "multiple " + word + " parameters are not allowed");
+  table.found(index) = true;
+  scanner.nextCommandWord(true);
+  return index;
+}
+
 std::uint16_t readPointNumber(SourceScanner& scanner, std::string_view message) {
   std::int64_t value = 0;
   if (!parseInteger(scanner.nextCommandWord(true), value) || value < 0 || value > 0xFFFF) {

@@ -62,19 +62,9 @@ void handleSimpleObject(QelRun& run, const std::string& n) {
   prmTABLE.addPrmEntry("POINT");
   prmTABLE.addPrmEntry("LINE");
   prmTABLE.addPrmEntry("NOGEN");
-  std::string word;
   for (;;) {
-    word = scanner.lookAhead(true);
-    int index = 0;
-    if (!prmTABLE.inPrmTable(word, index)) {
-      if (word.empty() || word == "END-OBJECT") break;
-      scanner.error(255, "Wrong parameter to SIMPLEOBJECT statement");
-    }
-    if (prmTABLE.found(index)) {
-      scanner.error(100, "multiple " + word + " parameters are not allowed");
-    }
-    prmTABLE.found(index) = true;
-    scanner.nextCommandWord(true);
+    const int index = nextObjectParameter(scanner, prmTABLE, "SIMPLEOBJECT");
+    if (index == 0) break;
     switch (index) {
       case kPoint: {
         prmTABLE.found(index) = false;
@@ -102,7 +92,6 @@ void handleSimpleObject(QelRun& run, const std::string& n) {
         break;
     }
   }
-  if (word == "END-OBJECT") scanner.nextCommandWord(true);
   if (def.lineCnt == 0) scanner.error(255, "0 lines in object, Aborting..");
   if (def.pointCnt == 0) scanner.error(255, "0 points in object, Aborting..");
   checkPointNumbers(scanner, def);
