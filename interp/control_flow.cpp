@@ -79,15 +79,48 @@ void Interpreter::leaveLoop(int level) {
   loopDepth = level - 1;
 }
 
-void Interpreter::whileStatement() {
+// Opens a loop of the kind that starts at the scan position, one level
+// deeper.
+void Interpreter::openLoop(int kind) {
   ++loopDepth;
   LoopRecord& loop = loopTable->current();
   loop = LoopRecord{};
   loop.level = static_cast<std::int16_t>(loopDepth);
-  loop.kind = tok::kwWhile;
+  loop.kind = static_cast<std::int16_t>(kind);
   loop.startLine = static_cast<std::uint16_t>(lineNumber);
   loop.startPosition = static_cast<std::int16_t>(linePos);
   loopTable->put();
+}
+
+// The innermost loop, met at its closing statement (raises `error` unless
+// it is of `kind`); its end is recorded the first time.
+LoopRecord Interpreter::reachLoopEnd(int kind, int error) {
+  if (!findInnermostLoop() || loopTable->current().kind != kind) raise(error);
+  LoopRecord loop = loopTable->current();
+  if (loop.endLine == 0) {
+    loop.endLine = static_cast<std::uint16_t>(lineNumber);
+    loop.endPosition = static_cast<std::int16_t>(linePos);
+    loopTable->current() = loop;
+    loopTable->put();
+  }
+  return loop;
+}
+
+// Goes on past the end of a loop whose test failed: to its recorded end,
+// or forward to its closer (raises `error` when there is none), and drops
+// the loop.
+void Interpreter::exitLoop(const LoopRecord& loop, int level, int opener, int closer, int error) {
+  if (loop.endLine != 0) {
+    jumpTo(loop.endLine, loop.endPosition);
+  } else {
+    skipTo(TokenSet{closer}, opener, closer);
+    if (token != closer) raise(error);
+  }
+  leaveLoop(level);
+}
+
+void Interpreter::whileStatement() {
+  openLoop(tok::kwWhile);
   whileTest();
 }
 
@@ -97,26 +130,13 @@ void Interpreter::whileTest() {
   if (!condition) {
     loopTable->findByNumber(static_cast<std::int16_t>(level));
     const LoopRecord loop = loopTable->current();
-    if (loop.endLine != 0) {
-      jumpTo(loop.endLine, loop.endPosition);
-    } else {
-      skipTo(TokenSet{tok::kwWend}, tok::kwWhile, tok::kwWend);
-      if (token != tok::kwWend) raise(33);
-    }
-    leaveLoop(level);
+    exitLoop(loop, level, tok::kwWhile, tok::kwWend, 33);
   }
   signalLoopJump(level);
 }
 
 void Interpreter::wendStatement() {
-  if (!findInnermostLoop() || loopTable->current().kind != tok::kwWhile) raise(32);
-  LoopRecord loop = loopTable->current();
-  if (loop.endLine == 0) {
-    loop.endLine = static_cast<std::uint16_t>(lineNumber);
-    loop.endPosition = static_cast<std::int16_t>(linePos);
-    loopTable->current() = loop;
-    loopTable->put();
-  }
+  const LoopRecord loop = reachLoopEnd(tok::kwWhile, 32);
   jumpTo(loop.startLine, loop.startPosition);
   whileTest();
 }
@@ -165,15 +185,7 @@ void Interpreter::forTest() {
     value = readNumber(variable.valueType, variable.value);
   }
   const bool goOn = loop.step > 0.0 ? value <= loop.limit : value >= loop.limit;
-  if (!goOn) {
-    if (loop.endLine != 0) {
-      jumpTo(loop.endLine, loop.endPosition);
-    } else {
-      skipTo(TokenSet{tok::kwEndfor}, tok::kwFor, tok::kwEndfor);
-      if (token != tok::kwEndfor) raise(36);
-    }
-    leaveLoop(level);
-  }
+  if (!goOn) exitLoop(loop, level, tok::kwFor, tok::kwEndfor, 36);
   signalLoopJump(level);
 }
 
@@ -185,29 +197,13 @@ void Interpreter::advanceForVariable(const LoopRecord& loop) {
 }
 
 void Interpreter::endForStatement() {
-  if (!findInnermostLoop() || loopTable->current().kind != tok::kwFor) raise(35);
-  LoopRecord loop = loopTable->current();
-  if (loop.endLine == 0) {
-    loop.endLine = static_cast<std::uint16_t>(lineNumber);
-    loop.endPosition = static_cast<std::int16_t>(linePos);
-    loopTable->current() = loop;
-    loopTable->put();
-  }
+  const LoopRecord loop = reachLoopEnd(tok::kwFor, 35);
   advanceForVariable(loop);
   jumpTo(loop.startLine, loop.startPosition);
   forTest();
 }
 
-void Interpreter::repeatStatement() {
-  ++loopDepth;
-  LoopRecord& loop = loopTable->current();
-  loop = LoopRecord{};
-  loop.level = static_cast<std::int16_t>(loopDepth);
-  loop.kind = tok::kwRepeat;
-  loop.startLine = static_cast<std::uint16_t>(lineNumber);
-  loop.startPosition = static_cast<std::int16_t>(linePos);
-  loopTable->put();
-}
+void Interpreter::repeatStatement() { openLoop(tok::kwRepeat); }
 
 void Interpreter::untilStatement() {
   if (!findInnermostLoop() || loopTable->current().kind != tok::kwRepeat) raise(37);

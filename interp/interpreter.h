@@ -208,6 +208,9 @@ class Interpreter {
   void skipTo(const TokenSet& stopSet, int opener, int closer);
   void advanceForVariable(const LoopRecord& loop);
   bool findInnermostLoop();
+  void openLoop(int kind);
+  LoopRecord reachLoopEnd(int kind, int error);
+  void exitLoop(const LoopRecord& loop, int level, int opener, int closer, int error);
   void leaveLoop(int level);
   void signalLoopJump(int level);
 
