@@ -1,27 +1,15 @@
 // Routine calls: headers parsed on first use, argument binding, the call
 // of each routine kind, results, RETURN and routine ends.
 #include "interp/interpreter.h"
+#include "lang/type_keywords.h"
 #include "lang/value_storage.h"
 #include "platform/runtime_error.h"
 
 namespace kvn {
 namespace {
 
-ValueType parameterType(int code) {
-  switch (code) {
-    case tok::kwLongint: return ValueType::longint;
-    case tok::kwInteger: return ValueType::integer;
-    case tok::kwByte: return ValueType::byte;
-    case tok::kwReal: return ValueType::real;
-    case tok::kwWord: return ValueType::word;
-    case tok::kwString: return ValueType::string;
-    case tok::kwPchar: return ValueType::pchar;
-    case tok::kwBoolean: return ValueType::boolean;
-    case tok::kwChar: return ValueType::character;
-    case tok::kwPointer: return ValueType::pointer;
-    default: return ValueType::none;
-  }
-}
+// Parameters and results are of every declared type but TEXT.
+ValueType parameterType(int code) { return code == tok::kwText ? ValueType::none : typeOfKeyword(code); }
 
 bool isVariableToken(int code) { return code == tok::localVariable || code == tok::globalVariable; }
 

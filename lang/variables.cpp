@@ -1,27 +1,11 @@
 // Declaration blocks (GLOBAL, LOCAL, VAR ... ENDVAR) and the assignment
 // statement.
 #include "interp/interpreter.h"
+#include "lang/type_keywords.h"
 #include "lang/value_storage.h"
 
 namespace kvn {
 namespace {
-
-ValueType declaredType(int code) {
-  switch (code) {
-    case tok::kwLongint: return ValueType::longint;
-    case tok::kwInteger: return ValueType::integer;
-    case tok::kwByte: return ValueType::byte;
-    case tok::kwReal: return ValueType::real;
-    case tok::kwWord: return ValueType::word;
-    case tok::kwString: return ValueType::string;
-    case tok::kwPchar: return ValueType::pchar;
-    case tok::kwBoolean: return ValueType::boolean;
-    case tok::kwText: return ValueType::text;
-    case tok::kwChar: return ValueType::character;
-    case tok::kwPointer: return ValueType::pointer;
-    default: return ValueType::none;
-  }
-}
 
 // Storage released unless handed over to a variable record.
 class StorageGuard {
@@ -90,7 +74,7 @@ void Interpreter::declareVariables(int level) {
     expect(tok::colon, ":");
     if (peekToken() == tok::kwArray) continue;
     nextToken();
-    const ValueType type = declaredType(token);
+    const ValueType type = typeOfKeyword(token);
     if (type == ValueType::none) raise(21);
     StorageGuard storage(type, newStorage(type, openFiles));
     if (peekToken() == tok::equal) {
