@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/driver_file.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
@@ -54,11 +55,8 @@ class PngDriver : public GraphicsDriver {
   }
 
   bool start(int& resultCode, std::string& message) override {
-    file_ = std::fopen(path_.c_str(), "wb");
-    if (file_) return true;
-    resultCode = graph_results::ioError;
-    message = "Cannot create " + path_;
-    return false;
+    file_ = createDriverFile(path_, "wb", resultCode, message);
+    return file_ != nullptr;
   }
 
   void closed(const Framebuffer& screen) override {

@@ -1,6 +1,7 @@
 #include "platform/trace_driver.h"
 
 #include "platform/framebuffer.h"
+#include "platform/driver_file.h"
 #include "platform/graphics.h"
 
 namespace kvn {
@@ -10,11 +11,8 @@ TraceDriver::~TraceDriver() {
 }
 
 bool TraceDriver::start(int& resultCode, std::string& message) {
-  file_ = std::fopen(path_.c_str(), "w");
-  if (file_) return true;
-  resultCode = graph_results::ioError;
-  message = "Cannot create " + path_;
-  return false;
+  file_ = createDriverFile(path_, "w", resultCode, message);
+  return file_ != nullptr;
 }
 
 void TraceDriver::writeLine(const char* text) {
