@@ -7,11 +7,13 @@
 #include <set>
 
 #include "doc_examples.h"
-#include "program_run.h"
+#include "support/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace kvn::docs {
+
+using namespace test_support;
 namespace {
 
 // The references must exist and hold examples; the README may hold some.

@@ -5,9 +5,11 @@
 #include <filesystem>
 
 #include "interp/error_messages.h"
-#include "program_run.h"
+#include "support/program_run.h"
 
 namespace kvn::docs {
+
+using namespace test_support;
 namespace {
 
 TEST(ScriptReference, ListsEveryErrorMessageVerbatim) {

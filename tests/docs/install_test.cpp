@@ -4,11 +4,13 @@
 
 #include <filesystem>
 
-#include "program_run.h"
+#include "support/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace kvn::docs {
+
+using namespace test_support;
 namespace {
 
 TEST(Install, PutsWorkingProgramsAndDocumentationUnderThePrefix) {

@@ -6,11 +6,13 @@
 #include <regex>
 #include <set>
 
-#include "program_run.h"
+#include "support/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace kvn::docs {
+
+using namespace test_support;
 namespace {
 
 const char* const kPages[] = {"man/kavrin.1", "man/qel.1"};

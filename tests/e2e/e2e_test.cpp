@@ -1,27 +1,24 @@
 // Runs every end-to-end case under tests/e2e/cases against the built
 // programs, each in a fresh temporary folder.
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <thread>
+#include <string>
+#include <vector>
 
 #include "case_file.h"
+#include "support/program_run.h"
 
 namespace fs = std::filesystem;
 
 namespace kvn::e2e {
-namespace {
 
-constexpr auto kTimeout = std::chrono::seconds(20);
+using namespace test_support;
+
+namespace {
 
 std::vector<Case> loadAllCases() {
   std::vector<Case> all;
@@ -46,72 +43,16 @@ std::vector<Case> loadAllCases() {
   return all;
 }
 
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream out(p, std::ios::binary);
-  out << bytes;
-}
-
-struct RunResult {
-  bool timedOut = false;
-  int exitCode = -1;
-  int signal = 0;
-  std::string out;
-};
-
-RunResult runProgram(const RunSpec& run, const fs::path& work, const fs::path& scratch) {
-  const std::string binary = run.program == "kavrin" ? KAVRIN_BIN : run.program == "qel" ? QEL_BIN : "";
-  const fs::path inPath = scratch / "stdin.txt";
-  const fs::path outPath = scratch / "stdout.txt";
-  writeFile(inPath, run.stdinText);
-  RunResult result;
-  pid_t pid = fork();
-  if (pid == 0) {
-    if (chdir(work.c_str()) != 0) _exit(126);
-    int in = open(inPath.c_str(), O_RDONLY);
-    int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    int err = open((scratch / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0 || err < 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    dup2(err, 2);
-    setpgid(0, 0);
-    unsetenv("DISPLAY");
-    unsetenv("WAYLAND_DISPLAY");
-    setenv("KAVRIN_GRAPHICS", "trace:trace.txt", 1);
-    for (const auto& e : run.env) putenv(const_cast<char*>(e.c_str()));
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(binary.c_str()));
-    for (const auto& a : run.args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    execv(binary.c_str(), argv.data());
-    _exit(127);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
-  int status = 0;
-  while (true) {
-    pid_t done = waitpid(pid, &status, WNOHANG);
-    if (done == pid) break;
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(-pid, SIGKILL);
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      result.timedOut = true;
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
-  result.out = readFile(outPath);
-  return result;
+// Runs one program of a case in its work folder; the graphics go to
+// trace.txt unless the case says otherwise.
+ProgramResult runCaseProgram(const RunSpec& spec, const fs::path& work, const fs::path& scratch) {
+  ProgramRun run;
+  run.binary = spec.program == "kavrin" ? KAVRIN_BIN : spec.program == "qel" ? QEL_BIN : "";
+  run.args = spec.args;
+  run.env.push_back("KAVRIN_GRAPHICS=trace:trace.txt");
+  run.env.insert(run.env.end(), spec.env.begin(), spec.env.end());
+  run.input = spec.stdinText;
+  return runProgram(run, work, scratch);
 }
 
 }  // namespace
@@ -144,14 +85,13 @@ TEST_P(EndToEnd, Runs) {
     const RunSpec& run = c.runs[i];
     SCOPED_TRACE("run " + std::to_string(i + 1) + ": " + run.program);
     ASSERT_TRUE(run.program == "kavrin" || run.program == "qel") << "unknown program " << run.program;
-    const RunResult r = runProgram(run, work, scratch);
-    ASSERT_FALSE(r.timedOut) << "timed out; output so far:\n" << r.out;
-    ASSERT_EQ(r.signal, 0) << "killed by signal; output:\n" << r.out << "\nstderr:\n"
-                           << readFile(scratch / "stderr.txt");
+    const ProgramResult r = runCaseProgram(run, work, scratch);
+    ASSERT_FALSE(r.timedOut) << "timed out; output so far:\n" << r.output;
+    ASSERT_EQ(r.signal, 0) << "killed by signal; output:\n" << r.output << "\nstderr:\n" << r.errors;
     if (run.checkStdout) {
-      EXPECT_EQ(r.out, run.expectedStdout);
+      EXPECT_EQ(r.output, run.expectedStdout);
     }
-    EXPECT_EQ(r.exitCode, run.expectedExit) << "output:\n" << r.out << "\nstderr:\n" << readFile(scratch / "stderr.txt");
+    EXPECT_EQ(r.exitCode, run.expectedExit) << "output:\n" << r.output << "\nstderr:\n" << r.errors;
   }
   if (c.checkTrace) {
     EXPECT_EQ(readFile(work / "trace.txt"), c.expectedTrace);

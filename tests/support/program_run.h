@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace kvn::docs {
+namespace kvn::test_support {
 
 struct ProgramRun {
   std::string binary;
@@ -23,12 +23,13 @@ struct ProgramResult {
   std::string errors;  // standard error
 };
 
-// Runs in `folder` with KAVRIN_GRAPHICS=none and no display; `scratch` is a
-// folder for the captured streams.
+// Runs in `folder` with KAVRIN_GRAPHICS=none and no display, and kills the
+// program (its whole process group) after 20 s; `scratch` is a folder for
+// the captured streams.
 ProgramResult runProgram(const ProgramRun& run, const std::filesystem::path& folder,
                          const std::filesystem::path& scratch);
 
 std::string readFile(const std::filesystem::path& path);
 void writeFile(const std::filesystem::path& path, const std::string& bytes);
 
-}  // namespace kvn::docs
+}  // namespace kvn::test_support

@@ -1,4 +1,4 @@
-#include "program_run.h"
+#include "support/program_run.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,7 +13,7 @@
 
 namespace fs = std::filesystem;
 
-namespace kvn::docs {
+namespace kvn::test_support {
 
 namespace {
 constexpr auto kTimeout = std::chrono::seconds(20);
@@ -81,4 +81,4 @@ ProgramResult runProgram(const ProgramRun& run, const fs::path& folder, const fs
   return result;
 }
 
-}  // namespace kvn::docs
+}  // namespace kvn::test_support
