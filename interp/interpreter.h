@@ -243,6 +243,7 @@ class Interpreter {
   void checkReferenceType(ValueType parameterType, ValueType variableType);
   void storeByAssignment(ValueType type, void* storage);
   CallFrame& pushCallFrame(std::string_view routineName, ValueType resultType);
+  void enterRoutineBody(PrcRecord& routine, CallFrame& frame);
   void popCallFrame();
   ArgumentFrame& pushArgumentFrame();
   void popArgumentFrame();
@@ -255,7 +256,6 @@ class Interpreter {
   void runGlobalDeclarations();
   void scanHeader(std::string_view line);
   void releaseVariables(VarTable& table);
-  void raiseIoError(int code);
   void checkNesting();
 
  private:

@@ -74,6 +74,18 @@ void Interpreter::dispatchStatement() {
   }
 }
 
+// Moves the scan position to the routine's first statement, reading its
+// header the first time it runs, and gives the frame the result type.
+void Interpreter::enterRoutineBody(PrcRecord& routine, CallFrame& frame) {
+  if (routine.paramCount == -1) {
+    jumpTo(routine.startLine, routine.startPosition);
+    parseHeader();
+    routine = prcTable->current();
+  }
+  jumpTo(routine.startLine, routine.startPosition);
+  frame.resultType = routine.resultType;
+}
+
 void Interpreter::run(std::string_view routineName) {
   const std::string name = upperCase(routineName.substr(0, 32));
   flow = Flow::normal;
@@ -85,13 +97,7 @@ void Interpreter::run(std::string_view routineName) {
   PrcRecord routine = prcTable->current();
   CallFrame& frame = pushCallFrame(routine.name.view(), routine.resultType);
   frame.loopBase = 0;
-  jumpTo(routine.startLine, routine.startPosition);
-  if (routine.paramCount == -1) {
-    parseHeader();
-    routine = prcTable->current();
-  }
-  jumpTo(routine.startLine, routine.startPosition);
-  frame.resultType = routine.resultType;
+  enterRoutineBody(routine, frame);
   errorFlag = false;
   runBlock(TokenSet{});
 }
@@ -109,13 +115,7 @@ void Interpreter::callRoutine(std::string_view routineName) {
   frame.loopBase = loopDepth;
   ++callDepth;
   pushPosition();
-  jumpTo(routine.startLine, routine.startPosition);
-  if (routine.paramCount == -1) {
-    parseHeader();
-    routine = prcTable->current();
-  }
-  jumpTo(routine.startLine, routine.startPosition);
-  frame.resultType = routine.resultType;
+  enterRoutineBody(routine, frame);
   runBlock(TokenSet{});
   if (flow == Flow::leaveRoutine) flow = Flow::normal;
   prcTable->current() = kept;
