@@ -42,6 +42,13 @@ int singleCharacterToken(char c) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// The letters a to z as capitals; every other character stays.
+void upcaseInPlace(std::string& text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+}
+
 }  // namespace
 
 const bool* wordStopSet() { return kWordStop.members.data(); }
@@ -56,9 +63,7 @@ void Interpreter::skipBlanks(std::string_view text, int& pos) {
 
 std::string Interpreter::upperCase(std::string_view text) {
   std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  upcaseInPlace(out);
   return out;
 }
 
@@ -69,11 +74,7 @@ std::string_view Interpreter::getWord(std::string_view text, int& pos, bool upca
   const int start = pos;
   while (pos <= size && !stopSet[static_cast<unsigned char>(text[static_cast<std::size_t>(pos - 1)])]) ++pos;
   out.assign(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(pos - start)));
-  if (upcase) {
-    for (char& c : out) {
-      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    }
-  }
+  if (upcase) upcaseInPlace(out);
   if (out.size() > 1 && static_cast<unsigned char>(out.back()) == 255) {
     out.pop_back();
     --pos;
