@@ -45,13 +45,13 @@ std::vector<Case> loadAllCases() {
 
 // Runs one program of a case in its work folder; the graphics go to
 // trace.txt unless the case says otherwise.
-ProgramResult runCaseProgram(const RunSpec& spec, const fs::path& work, const fs::path& scratch) {
+ProgramResult runCaseProgram(const RunSpec& step, const fs::path& work, const fs::path& scratch) {
   ProgramRun run;
-  run.binary = spec.program == "kavrin" ? KAVRIN_BIN : spec.program == "qel" ? QEL_BIN : "";
-  run.args = spec.args;
+  run.binary = step.program == "kavrin" ? KAVRIN_BIN : step.program == "qel" ? QEL_BIN : "";
+  run.args = step.args;
   run.env.push_back("KAVRIN_GRAPHICS=trace:trace.txt");
-  run.env.insert(run.env.end(), spec.env.begin(), spec.env.end());
-  run.input = spec.stdinText;
+  run.env.insert(run.env.end(), step.env.begin(), step.env.end());
+  run.input = step.stdinText;
   return runProgram(run, work, scratch);
 }
 
