@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/runtime_error.h"
+
 #include "engine3d/graphics_output.h"
 #include "engine3d/hdr3d.h"
 #include "engine3d/script/interpreter3d.h"
@@ -33,6 +35,7 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  kvn::installOutOfMemoryHandler();
   const std::vector<std::string> words(argv + 1, argv + argc);
   kvn::runOnLargeStack([&words] { runProgram(words); });
   return 0;

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "objc/driver.h"
+#include "platform/runtime_error.h"
 
 int main(int argc, char** argv) {
+  kvn::installOutOfMemoryHandler();
   std::vector<std::string> args(argv + 1, argv + argc);
   return kvn::qel::runQel(args);
 }

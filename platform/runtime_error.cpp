@@ -1,5 +1,6 @@
 #include "platform/runtime_error.h"
 
+#include <new>
 #include <string>
 
 #include "platform/console.h"
@@ -19,6 +20,24 @@ void setBeforeReportAction(std::function<void()> action) { beforeReport() = std:
 
 void runBeforeReportAction() {
   if (beforeReport()) beforeReport()();
+}
+
+namespace {
+
+char* memoryReserve = nullptr;  // released when memory runs out
+
+void outOfMemory() {
+  delete[] memoryReserve;
+  memoryReserve = nullptr;
+  std::set_new_handler(nullptr);
+  runtimeError(runtime_codes::outOfMemory);
+}
+
+}  // namespace
+
+void installOutOfMemoryHandler() {
+  if (memoryReserve == nullptr) memoryReserve = new char[1 << 20];
+  std::set_new_handler(outOfMemory);
 }
 
 void runtimeError(int code) {

@@ -25,4 +25,9 @@ void runBeforeReportAction();
 
 [[noreturn]] void runtimeError(int code);
 
+// Makes an allocation that cannot be satisfied end the program with
+// run-time error 203 instead of aborting: a reserve block is kept and
+// released so that the report itself can still be written.
+void installOutOfMemoryHandler();
+
 }  // namespace kvn
