@@ -114,7 +114,7 @@ std::vector<Case> parseCaseFile(const std::string& path, const std::string& disp
     Case c;
     c.name = displayName + "/" + rc.title;
     c.location = path + ":" + std::to_string(rc.lineNumber);
-    auto currentRun = [&]() -> RunSpec& {
+    auto currentRun = [&]() -> RunStep& {
       if (c.runs.empty()) c.runs.emplace_back();
       return c.runs.back();
     };
@@ -141,7 +141,7 @@ std::vector<Case> parseCaseFile(const std::string& path, const std::string& disp
         }
         if (sawRun) c.runs.emplace_back();
         sawRun = true;
-        RunSpec& r = currentRun();
+        RunStep& r = currentRun();
         r.program = argv[0];
         r.args.assign(argv.begin() + 1, argv.end());
       } else if (kind == "stdin") {
@@ -152,6 +152,9 @@ std::vector<Case> parseCaseFile(const std::string& path, const std::string& disp
       } else if (kind == "stdout") {
         currentRun().checkStdout = true;
         currentRun().expectedStdout = body;
+      } else if (kind == "stderr") {
+        currentRun().checkStderr = true;
+        currentRun().expectedStderr = body;
       } else if (kind == "exit") {
         currentRun().expectedExit = std::stoi(trim(body));
       } else if (kind == "trace") {

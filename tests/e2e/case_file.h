@@ -8,30 +8,34 @@
 
 namespace kvn::e2e {
 
-struct FileSpec {
+// A file of a case: created before the runs, or expected after them.
+struct FileEntry {
   std::string name;
   std::string content;  // bytes
 };
 
-struct RunSpec {
+// One run of a program in a case, with its input and what it must give.
+struct RunStep {
   std::string program;  // "kavrin" or "qel"
   std::vector<std::string> args;
   std::vector<std::string> env;  // NAME=VALUE
   std::string stdinText;
   bool checkStdout = false;
   std::string expectedStdout;
+  bool checkStderr = false;
+  std::string expectedStderr;
   int expectedExit = 0;
 };
 
 struct Case {
   std::string name;      // file stem + case title
   std::string location;  // file:line of the case header
-  std::vector<FileSpec> files;
+  std::vector<FileEntry> files;
   std::vector<std::pair<std::string, std::string>> copies;  // repository path, name
-  std::vector<RunSpec> runs;
+  std::vector<RunStep> runs;
   bool checkTrace = false;
   std::string expectedTrace;
-  std::vector<FileSpec> expectedFiles;
+  std::vector<FileEntry> expectedFiles;
   std::vector<std::string> absentFiles;
 };
 

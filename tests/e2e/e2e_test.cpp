@@ -45,7 +45,7 @@ std::vector<Case> loadAllCases() {
 
 // Runs one program of a case in its work folder; the graphics go to
 // trace.txt unless the case says otherwise.
-ProgramResult runCaseProgram(const RunSpec& step, const fs::path& work, const fs::path& scratch) {
+ProgramResult runCaseProgram(const RunStep& step, const fs::path& work, const fs::path& scratch) {
   ProgramRun run;
   run.binary = step.program == "kavrin" ? KAVRIN_BIN : step.program == "qel" ? QEL_BIN : "";
   run.args = step.args;
@@ -82,7 +82,7 @@ TEST_P(EndToEnd, Runs) {
   }
 
   for (std::size_t i = 0; i < c.runs.size(); ++i) {
-    const RunSpec& run = c.runs[i];
+    const RunStep& run = c.runs[i];
     SCOPED_TRACE("run " + std::to_string(i + 1) + ": " + run.program);
     ASSERT_TRUE(run.program == "kavrin" || run.program == "qel") << "unknown program " << run.program;
     const ProgramResult r = runCaseProgram(run, work, scratch);
@@ -90,6 +90,9 @@ TEST_P(EndToEnd, Runs) {
     ASSERT_EQ(r.signal, 0) << "killed by signal; output:\n" << r.output << "\nstderr:\n" << r.errors;
     if (run.checkStdout) {
       EXPECT_EQ(r.output, run.expectedStdout);
+    }
+    if (run.checkStderr) {
+      EXPECT_EQ(r.errors, run.expectedStderr) << "standard error";
     }
     EXPECT_EQ(r.exitCode, run.expectedExit) << "output:\n" << r.output << "\nstderr:\n" << r.errors;
   }
