@@ -13,17 +13,17 @@ std::int16_t maxY = 479;
 void startGraphics() {
   pushExitAction(stopGraphics);
   GraphicsDevice& device = graphics();
-  device.initGraph();
-  const int result = device.graphResult();
-  if (result != graph_results::ok) {
-    consoleWriteLine("Graphics error: " + device.grapherrorMsg(result));
+  device.start();
+  const int result = device.resultCode();
+  if (result != graphics_results::ok) {
+    consoleWriteLine("Graphics error: " + device.errorText(result));
     endProgram(1);
   }
-  maxX = static_cast<std::int16_t>(device.getMaxX());
-  maxY = static_cast<std::int16_t>(device.getMaxY());
+  maxX = static_cast<std::int16_t>(device.largestX());
+  maxY = static_cast<std::int16_t>(device.largestY());
   setBeforeReportAction(stopGraphics);
 }
 
-void stopGraphics() { graphics().closeGraph(); }
+void stopGraphics() { graphics().close(); }
 
 }  // namespace kvn

@@ -13,12 +13,12 @@ object3d::object3d(std::string fileName, std::int16_t colour)
 object3d::~object3d() = default;
 
 void object3d::paint() {
-  graphics().setColor(colour_);
+  graphics().setColour(colour_);
   draw();
 }
 
 void object3d::erase() {
-  graphics().setColor(0);
+  graphics().setColour(0);
   draw();
 }
 

@@ -45,7 +45,7 @@ void readOptionFile(const std::string& name) {
 }  // namespace
 
 void showUsage() {
-  graphics().closeGraph();
+  graphics().close();
   consoleWriteLine();
   consoleWriteLine("    Kavrin V1.0 - the 3D wire-frame script animator, A Scrivo Program");
   consoleWriteLine("    Runs .kvn scripts that draw and move wire-frame objects.");
@@ -61,7 +61,7 @@ void showUsage() {
 
 void optionError(std::string_view word) {
   if (word.size() < 2 || (word[1] != 'h' && word[1] != 'H')) {
-    graphics().closeGraph();
+    graphics().close();
     consoleWriteLine("Morvex .QVX Animator Program parameter error");
     consoleWriteLine();
   }

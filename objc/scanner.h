@@ -76,8 +76,8 @@ class SourceScanner {
   bool readContinuationLine(std::string& line);
 
   SourceText txtFile;
-  // Continuation lines read ahead by lookAhead, oldest first. The design
-  // holds one line; a queue lets a look-ahead follow a continuation line
+  // Continuation lines read ahead by lookAhead, oldest first. A queue
+  // rather than a single line lets a look-ahead follow a continuation line
   // that is itself only "+" without looping on it.
   std::deque<std::string> lookAheadB;
 };

@@ -8,7 +8,7 @@ std::FILE* createDriverFile(const std::string& path, const char* mode, int& resu
                             std::string& message) {
   std::FILE* file = std::fopen(path.c_str(), mode);
   if (file) return file;
-  resultCode = graph_results::ioError;
+  resultCode = graphics_results::cannotCreate;
   message = "Cannot create " + path;
   return nullptr;
 }

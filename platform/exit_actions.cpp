@@ -7,7 +7,7 @@
 namespace kvn {
 namespace {
 
-// The chain of the process; the design's one exit procedure list.
+// The one chain of the process, most recent action last.
 std::vector<ExitAction>& chain() {
   static std::vector<ExitAction> actions;
   return actions;

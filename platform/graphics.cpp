@@ -11,26 +11,26 @@ namespace {
 
 // Closes graphics when the process ends without passing the end-of-program
 // chain, so that files are complete at every end.
-void closeAtExit() { graphics().closeGraph(); }
+void closeAtExit() { graphics().close(); }
 
 }  // namespace
 
 GraphicsDevice::GraphicsDevice() = default;
 GraphicsDevice::~GraphicsDevice() = default;
 
-void GraphicsDevice::initGraph() { initGraph(std::getenv("KAVRIN_GRAPHICS")); }
+void GraphicsDevice::start() { start(std::getenv("KAVRIN_GRAPHICS")); }
 
 void GraphicsDevice::reset() {
-  closeGraph();
+  close();
   drivers_.clear();
   screen_.clear();
   colour_ = 15;
   drawnInColour_ = drawnSinceFrame_ = false;
-  result_ = graph_results::ok;
+  result_ = graphics_results::ok;
   message_.clear();
 }
 
-void GraphicsDevice::initGraph(const char* setting) {
+void GraphicsDevice::start(const char* setting) {
   reset();
   const std::vector<std::string> words =
       setting && *setting ? splitDriverList(setting) : defaultDriverList();
@@ -40,14 +40,14 @@ void GraphicsDevice::initGraph(const char* setting) {
     if (!createDriver(word, driver, result_, message_)) return;
     if (driver) drivers.push_back(std::move(driver));
   }
-  initGraph(std::move(drivers));
+  start(std::move(drivers));
 }
 
-void GraphicsDevice::initGraph(std::vector<std::unique_ptr<GraphicsDriver>> drivers) {
+void GraphicsDevice::start(std::vector<std::unique_ptr<GraphicsDriver>> drivers) {
   reset();
   for (auto& driver : drivers) {
     if (!driver->start(result_, message_)) {
-      if (result_ == graph_results::ok) result_ = graph_results::notDetected;
+      if (result_ == graphics_results::ok) result_ = graphics_results::noDisplay;
       return;  // the drivers started so far are released with `drivers`
     }
   }
@@ -58,19 +58,19 @@ void GraphicsDevice::initGraph(std::vector<std::unique_ptr<GraphicsDriver>> driv
   for (auto& driver : drivers_) driver->opened();
 }
 
-std::string GraphicsDevice::grapherrorMsg(int code) const {
+std::string GraphicsDevice::errorText(int code) const {
   if (code == result_ && !message_.empty()) return message_;
   switch (code) {
-    case graph_results::ok: return "No error";
-    case graph_results::notDetected: return "Graphics hardware not detected";
-    case graph_results::invalidDriver: return "Invalid graphics driver";
-    case graph_results::ioError: return "Graphics I/O error";
-    case graph_results::invalidDevice: return "Invalid device number";
+    case graphics_results::ok: return "No error";
+    case graphics_results::noDisplay: return "Graphics hardware not detected";
+    case graphics_results::notBuiltIn: return "Graphics driver is not built in";
+    case graphics_results::cannotCreate: return "Cannot create a graphics file";
+    case graphics_results::unknownDevice: return "Unknown graphics device";
     default: return "Graphics error (" + std::to_string(code) + ")";
   }
 }
 
-void GraphicsDevice::setColor(int colour) {
+void GraphicsDevice::setColour(int colour) {
   if (!open_) return;
   colour_ = colour & 0xFF;
   if (colour_ == 0 && drawnInColour_) completeFrame();
@@ -90,7 +90,7 @@ void GraphicsDevice::completeFrame() {
   for (auto& driver : drivers_) driver->frameComplete(screen_);
 }
 
-void GraphicsDevice::closeGraph() {
+void GraphicsDevice::close() {
   if (!open_) return;
   open_ = false;
   // The drivers stay until the next start: a driver may close graphics

@@ -26,14 +26,15 @@ namespace kvn {
 
 class GraphicsDriver;
 
-// Result codes of initGraph (graphResult), in the classic numbering.
-namespace graph_results {
+// Result codes of a start: 0 when every driver started, otherwise what
+// stopped it. The failing driver also gives a text for its code.
+namespace graphics_results {
 inline constexpr int ok = 0;
-inline constexpr int notDetected = -2;      // "Graphics hardware not detected"
-inline constexpr int invalidDriver = -4;    // a driver not built in
-inline constexpr int ioError = -12;         // a file that cannot be created
-inline constexpr int invalidDevice = -15;   // an unknown driver name
-}  // namespace graph_results
+inline constexpr int noDisplay = 1;      // "Graphics hardware not detected"
+inline constexpr int notBuiltIn = 2;     // a driver not built in
+inline constexpr int cannotCreate = 3;   // a file that cannot be created
+inline constexpr int unknownDevice = 4;  // an unknown driver name
+}  // namespace graphics_results
 
 class GraphicsDevice {
  public:
@@ -43,24 +44,24 @@ class GraphicsDevice {
   GraphicsDevice& operator=(const GraphicsDevice&) = delete;
 
   // Reads KAVRIN_GRAPHICS and starts the driver(s); sets the result code.
-  void initGraph();
+  void start();
   // Starts the drivers named by `setting` (the value of KAVRIN_GRAPHICS;
   // nullptr when it is unset).
-  void initGraph(const char* setting);
+  void start(const char* setting);
   // Starts the given drivers (for tests and embedders).
-  void initGraph(std::vector<std::unique_ptr<GraphicsDriver>> drivers);
-  int graphResult() const { return result_; }
+  void start(std::vector<std::unique_ptr<GraphicsDriver>> drivers);
+  int resultCode() const { return result_; }
   // The failing driver's text for the last result; a generic text for
   // other codes.
-  std::string grapherrorMsg(int code) const;
-  int getMaxX() const { return Framebuffer::width - 1; }
-  int getMaxY() const { return Framebuffer::height - 1; }
+  std::string errorText(int code) const;
+  int largestX() const { return Framebuffer::width - 1; }
+  int largestY() const { return Framebuffer::height - 1; }
 
-  void setColor(int colour);   // 0..255 (other values are cut to 8 bits)
-  int getColor() const { return colour_; }
+  void setColour(int colour);  // 0..255 (other values are cut to 8 bits)
+  int colour() const { return colour_; }
   // Draws a one-pixel line in the drawing colour, clipped to the screen.
   void line(int x1, int y1, int x2, int y2);
-  void closeGraph();           // does nothing when not open
+  void close();  // does nothing when not open
   bool isOpen() const { return open_; }
 
   // The key wait after MAIN: completes the frame (when lines were drawn
@@ -79,7 +80,7 @@ class GraphicsDevice {
   std::vector<std::unique_ptr<GraphicsDriver>> drivers_;
   Framebuffer screen_;
   int colour_ = 15;
-  int result_ = graph_results::ok;
+  int result_ = graphics_results::ok;
   std::string message_;
   bool open_ = false;
   bool drawnInColour_ = false;   // lines in a nonzero colour since the last frame

@@ -10,7 +10,7 @@ namespace kvn {
 namespace {
 
 bool notBuiltIn(const char* name, int& resultCode, std::string& message) {
-  resultCode = graph_results::invalidDriver;
+  resultCode = graphics_results::notBuiltIn;
   message = std::string("Graphics driver ") + name + " is not built in";
   return false;
 }
@@ -53,7 +53,7 @@ bool createDriver(const std::string& word, std::unique_ptr<GraphicsDriver>& driv
     driver = makePngDriver(word.substr(4));
     return driver ? true : notBuiltIn("png", resultCode, message);
   }
-  resultCode = graph_results::invalidDevice;
+  resultCode = graphics_results::unknownDevice;
   message = "Unknown graphics device " + word;
   return false;
 }

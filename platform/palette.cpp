@@ -3,7 +3,7 @@
 namespace kvn {
 namespace {
 
-constexpr std::uint32_t kClassic[16] = {
+constexpr std::uint32_t kBaseColours[16] = {
     0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
     0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 
@@ -15,7 +15,7 @@ constexpr Rgb grey(int level) {
 constexpr std::array<Rgb, 256> buildPalette() {
   std::array<Rgb, 256> p{};
   for (int i = 0; i < 16; ++i) {
-    const std::uint32_t c = kClassic[i];
+    const std::uint32_t c = kBaseColours[i];
     p[i] = Rgb{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
                static_cast<std::uint8_t>(c)};
   }

@@ -1,5 +1,5 @@
 // The 256 colours of the screen.
-//   0..15    the 16 classic colours: black, blue, green, cyan, red, magenta,
+//   0..15    the 16 base colours: black, blue, green, cyan, red, magenta,
 //            brown, light grey, dark grey, light blue, light green, light
 //            cyan, light red, light magenta, yellow, white
 //   16..31   a grey ramp from black to white: level (i - 16) * 17

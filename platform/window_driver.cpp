@@ -55,7 +55,7 @@ class WindowDriver : public GraphicsDriver {
     if (startVideo()) {
       return true;
     }
-    resultCode = graph_results::notDetected;
+    resultCode = graphics_results::noDisplay;
     message = "Graphics hardware not detected";
     return false;
   }

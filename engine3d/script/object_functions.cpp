@@ -57,7 +57,7 @@ void load3dObject(Interpreter& interp) {
 void setColor(Interpreter& interp) {
   const std::uint8_t colour = byte(interp, 0);
   objectInterpreter(interp).drawColour = colour;
-  graphics().setColor(colour);
+  graphics().setColour(colour);
   interp.callArea.successFlag = 1;
 }
 

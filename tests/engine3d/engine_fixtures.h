@@ -45,9 +45,9 @@ class RecordedGraphics {
   RecordedGraphics() {
     std::vector<std::unique_ptr<GraphicsDriver>> drivers;
     drivers.push_back(std::make_unique<RecordingDriver>(log));
-    graphics().initGraph(std::move(drivers));
+    graphics().start(std::move(drivers));
   }
-  ~RecordedGraphics() { graphics().closeGraph(); }
+  ~RecordedGraphics() { graphics().close(); }
   std::string take() { return std::exchange(log, std::string()); }
 
   std::string log;

@@ -56,7 +56,7 @@ TEST(GraphicsOutput, TheScreenSizeIsReadAtTheStart) {
   const std::string out = dir.file("out.txt");
   EXPECT_EXIT(startThen("none", out,
                         [] {
-                          graphics().closeGraph();
+                          graphics().close();
                           std::exit(maxX == 639 && maxY == 479 ? 0 : 3);
                         }),
               ::testing::ExitedWithCode(0), "");

@@ -32,19 +32,19 @@ TEST(GraphicsDevice, TraceRecordsEachOperationAfterAStart) {
   TempFolder dir;
   const std::string path = dir.file("trace.txt");
   GraphicsDevice device;
-  device.setColor(3);          // before the start: nothing happens
+  device.setColour(3);          // before the start: nothing happens
   device.line(1, 2, 3, 4);
-  device.initGraph(("trace:" + path).c_str());
-  ASSERT_EQ(device.graphResult(), 0);
+  device.start(("trace:" + path).c_str());
+  ASSERT_EQ(device.resultCode(), 0);
   EXPECT_TRUE(device.isOpen());
-  EXPECT_EQ(device.getMaxX(), 639);
-  EXPECT_EQ(device.getMaxY(), 479);
-  EXPECT_EQ(device.getColor(), 15);
+  EXPECT_EQ(device.largestX(), 639);
+  EXPECT_EQ(device.largestY(), 479);
+  EXPECT_EQ(device.colour(), 15);
   device.line(-5, 10, 700, 20);
-  device.setColor(4);
+  device.setColour(4);
   device.line(0, 0, 0, 0);
-  device.closeGraph();
-  device.closeGraph();         // not open: writes nothing
+  device.close();
+  device.close();         // not open: writes nothing
   device.line(9, 9, 9, 9);
   EXPECT_FALSE(device.isOpen());
   EXPECT_EQ(readWholeFile(path),
@@ -59,10 +59,10 @@ TEST(GraphicsDevice, EveryDriverOfAListGetsTheOperations) {
   TempFolder dir;
   const std::string a = dir.file("a.txt"), b = dir.file("b.txt");
   GraphicsDevice device;
-  device.initGraph(("trace:" + a + ",none,trace:" + b).c_str());
-  ASSERT_EQ(device.graphResult(), 0);
-  device.setColor(2);
-  device.closeGraph();
+  device.start(("trace:" + a + ",none,trace:" + b).c_str());
+  ASSERT_EQ(device.resultCode(), 0);
+  device.setColour(2);
+  device.close();
   EXPECT_EQ(readWholeFile(a), "init 639 479\ncolor 2\nclose\n");
   EXPECT_EQ(readWholeFile(b), readWholeFile(a));
 }
@@ -73,21 +73,21 @@ TEST(GraphicsDevice, AFailedStartReportsTheFailingDriversText) {
   const std::string missingFolder = dir.file("no/such/folder/t.txt");
   struct Case { std::string setting; int code; std::string message; };
   const Case cases[] = {
-      {"bogus", graph_results::invalidDevice, "Unknown graphics device bogus"},
-      {"none,gif", graph_results::invalidDevice, "Unknown graphics device gif"},
-      {"window:x", graph_results::invalidDevice, "Unknown graphics device window:x"},
-      {"none,,none", graph_results::invalidDevice, "Unknown graphics device "},
-      {"trace:" + missingFolder, graph_results::ioError, "Cannot create " + missingFolder},
-      {"trace:" + good + ",trace:" + missingFolder, graph_results::ioError,
+      {"bogus", graphics_results::unknownDevice, "Unknown graphics device bogus"},
+      {"none,gif", graphics_results::unknownDevice, "Unknown graphics device gif"},
+      {"window:x", graphics_results::unknownDevice, "Unknown graphics device window:x"},
+      {"none,,none", graphics_results::unknownDevice, "Unknown graphics device "},
+      {"trace:" + missingFolder, graphics_results::cannotCreate, "Cannot create " + missingFolder},
+      {"trace:" + good + ",trace:" + missingFolder, graphics_results::cannotCreate,
        "Cannot create " + missingFolder},
   };
   for (const Case& c : cases) {
     GraphicsDevice device;
-    device.initGraph(c.setting.c_str());
-    EXPECT_EQ(device.graphResult(), c.code) << c.setting;
-    EXPECT_EQ(device.grapherrorMsg(device.graphResult()), c.message) << c.setting;
+    device.start(c.setting.c_str());
+    EXPECT_EQ(device.resultCode(), c.code) << c.setting;
+    EXPECT_EQ(device.errorText(device.resultCode()), c.message) << c.setting;
     EXPECT_FALSE(device.isOpen()) << c.setting;
-    device.closeGraph();
+    device.close();
   }
   // The trace of a start that failed as a whole never says "init".
   EXPECT_EQ(readWholeFile(good), "");
@@ -97,9 +97,9 @@ TEST(GraphicsDevice, FilesAreCreatedWhenGraphicsStart) {
   TempFolder dir;
   const std::string path = dir.file("t.txt");
   GraphicsDevice device;
-  device.initGraph(("trace:" + path).c_str());
+  device.start(("trace:" + path).c_str());
   EXPECT_TRUE(std::filesystem::exists(path));
-  device.closeGraph();
+  device.close();
 }
 
 // Records the events a driver receives.
@@ -122,20 +122,20 @@ TEST(GraphicsDevice, AFrameEndsWhereErasingStartsAndAtTheKeyWait) {
   GraphicsDevice device;
   std::vector<std::unique_ptr<GraphicsDriver>> drivers;
   drivers.push_back(std::make_unique<SpyDriver>(log));
-  device.initGraph(std::move(drivers));
+  device.start(std::move(drivers));
   ASSERT_TRUE(device.isOpen());
 
-  device.setColor(0);            // nothing drawn yet: no frame
+  device.setColour(0);            // nothing drawn yet: no frame
   device.line(10, 10, 20, 10);   // drawn in the background colour only
-  device.setColor(5);
-  device.setColor(0);            // no line in colour 5 yet
+  device.setColour(5);
+  device.setColour(0);            // no line in colour 5 yet
   EXPECT_EQ(log, "");
-  device.setColor(5);
+  device.setColour(5);
   device.line(10, 10, 20, 10);
-  device.setColor(0);            // erasing starts: the picture is a frame
+  device.setColour(0);            // erasing starts: the picture is a frame
   EXPECT_EQ(log, "frame(lit) ");
   device.line(10, 10, 20, 10);
-  device.setColor(0);            // still erasing: no new frame
+  device.setColour(0);            // still erasing: no new frame
   EXPECT_EQ(log, "frame(lit) ");
 
   std::FILE* saved = stdin;      // the key wait reads standard input here
@@ -144,7 +144,7 @@ TEST(GraphicsDevice, AFrameEndsWhereErasingStartsAndAtTheKeyWait) {
   device.waitForKey();           // nothing new: no frame
   std::fclose(stdin);
   stdin = saved;
-  device.closeGraph();
+  device.close();
   EXPECT_EQ(log, "frame(lit) frame(dark) closed");
 }
 
@@ -152,12 +152,12 @@ TEST(GraphicsDevice, ColoursAreCutToEightBits) {
   TempFolder dir;
   const std::string path = dir.file("t.txt");
   GraphicsDevice device;
-  device.initGraph(("trace:" + path).c_str());
-  device.setColor(256 + 7);
-  EXPECT_EQ(device.getColor(), 7);
+  device.start(("trace:" + path).c_str());
+  device.setColour(256 + 7);
+  EXPECT_EQ(device.colour(), 7);
   device.line(1, 1, 1, 1);
   EXPECT_EQ(device.screen().pixel(1, 1), 7);
-  device.closeGraph();
+  device.close();
 }
 
 }  // namespace

@@ -93,18 +93,18 @@ TEST(GifDriver, RecordsAFrameWhereErasingStartsAndTheScreenAtClose) {
   TempFolder dir;
   const std::string path = dir.file("anim.gif");
   GraphicsDevice device;
-  device.initGraph(("gif:" + path).c_str());
-  ASSERT_EQ(device.graphResult(), 0);
+  device.start(("gif:" + path).c_str());
+  ASSERT_EQ(device.resultCode(), 0);
   device.line(0, 0, 100, 0);     // white (the starting colour)
-  device.setColor(0);            // frame 1
+  device.setColour(0);            // frame 1
   device.line(0, 0, 100, 0);
-  device.setColor(4);
+  device.setColour(4);
   device.line(-50, 10, 100, 10);
-  device.setColor(0);            // frame 2
+  device.setColour(0);            // frame 2
   device.line(-50, 10, 100, 10);
-  device.setColor(2);
+  device.setColour(2);
   device.line(5, 479, 5, 300);
-  device.closeGraph();           // frame 3: the screen differs from frame 2
+  device.close();           // frame 3: the screen differs from frame 2
 
   const Animation a = decodeGif(path);
   ASSERT_TRUE(a.decoded);
@@ -127,18 +127,18 @@ TEST(GifDriver, HasAtLeastOneFrameAndNoCopyOfAnUnchangedScreen) {
   TempFolder dir;
   const std::string empty = dir.file("empty.gif"), waited = dir.file("waited.gif");
   GraphicsDevice device;
-  device.initGraph(("gif:" + empty).c_str());
-  device.setColor(9);
-  device.closeGraph();
+  device.start(("gif:" + empty).c_str());
+  device.setColour(9);
+  device.close();
   Animation a = decodeGif(empty);
   ASSERT_TRUE(a.decoded);
   ASSERT_EQ(a.frames.size(), 1u);
   EXPECT_EQ(a.pixel(0, 320, 240), 0);
 
-  device.initGraph(("gif:" + waited).c_str());
+  device.start(("gif:" + waited).c_str());
   device.line(0, 0, 639, 479);
   waitForKeyWithoutInput(device);  // the key wait ends a frame
-  device.closeGraph();             // the same screen: no second frame
+  device.close();             // the same screen: no second frame
   a = decodeGif(waited);
   ASSERT_TRUE(a.decoded);
   ASSERT_EQ(a.frames.size(), 1u);
@@ -150,7 +150,7 @@ TEST(GifDriver, TheFileIsCompleteWhenTheProcessEndsWithoutClosingGraphics) {
   const std::string path = dir.file("exit.gif");
   EXPECT_EXIT(
       {
-        graphics().initGraph(("gif:" + path).c_str());
+        graphics().start(("gif:" + path).c_str());
         graphics().line(3, 3, 30, 3);
         std::exit(7);
       },
@@ -169,15 +169,15 @@ TEST(PngDriver, WritesTheScreenAsItStandsAtClose) {
   TempFolder dir;
   const std::string path = dir.file("shot.png");
   GraphicsDevice device;
-  device.initGraph(("png:" + path + ",none").c_str());
-  ASSERT_EQ(device.graphResult(), 0);
-  device.setColor(12);
+  device.start(("png:" + path + ",none").c_str());
+  ASSERT_EQ(device.resultCode(), 0);
+  device.setColour(12);
   device.line(10, 20, 10, 40);
-  device.setColor(0);
+  device.setColour(0);
   device.line(10, 30, 10, 40);
-  device.setColor(200);
+  device.setColour(200);
   device.line(600, 5, 700, 5);
-  device.closeGraph();
+  device.close();
 
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -218,20 +218,20 @@ TEST(ImageDrivers, AFileThatCannotBeCreatedOrADriverNotBuiltInFailsTheStart) {
   struct Case { std::string kind; bool builtIn; };
   for (const Case& c : {Case{"gif", kGifBuiltIn}, Case{"png", kPngBuiltIn}}) {
     GraphicsDevice device;
-    device.initGraph((c.kind + ":" + path).c_str());
+    device.start((c.kind + ":" + path).c_str());
     EXPECT_FALSE(device.isOpen());
-    EXPECT_EQ(device.grapherrorMsg(device.graphResult()),
+    EXPECT_EQ(device.errorText(device.resultCode()),
               c.builtIn ? "Cannot create " + path : "Graphics driver " + c.kind + " is not built in");
   }
 }
 
-TEST(Palette, ClassicColoursAndDocumentedRamps) {
+TEST(Palette, BaseColoursAndDocumentedRamps) {
   const auto& p = colourPalette();
   const auto hex = [&](int i) { return (p[i].r << 16) | (p[i].g << 8) | p[i].b; };
-  const int classic[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+  const int baseColours[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                            0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                            0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(hex(i), classic[i]) << i;
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(hex(i), baseColours[i]) << i;
   EXPECT_EQ(hex(16), 0x000000);
   EXPECT_EQ(hex(31), 0xFFFFFF);
   EXPECT_EQ(hex(32 + 36 * 5), 0xFF0000);

@@ -123,22 +123,22 @@ class WindowDriver : public ::testing::Test {
 TEST_F(WindowDriver, OpensAtTheFirstLineAndAKeyEndsTheWait) {
   EXPECT_EQ(defaultDriverList(), std::vector<std::string>{"window"});
   GraphicsDevice device;
-  device.initGraph("window");
-  ASSERT_EQ(device.graphResult(), 0);
-  device.setColor(14);
+  device.start("window");
+  ASSERT_EQ(device.resultCode(), 0);
+  device.setColour(14);
   EXPECT_FALSE(windowExists());   // a colour alone opens nothing
   device.line(0, 0, 639, 479);
   EXPECT_TRUE(windowExists());
-  device.setColor(0);             // a frame
+  device.setColour(0);             // a frame
   device.line(0, 0, 639, 479);
-  device.setColor(10);
+  device.setColour(10);
   device.line(0, 479, 639, 0);
 
   const pid_t keyPress = spawn({"xdotool", "search", "--sync", "--name", "^kavrin$", "windowfocus",
                                 "--sync", "key", "space"});
   device.waitForKey();
   EXPECT_EQ(waitExitCode(keyPress), 0);
-  device.closeGraph();
+  device.close();
   EXPECT_FALSE(windowExists());
 }
 
@@ -147,8 +147,8 @@ TEST_F(WindowDriver, ClosingTheWindowEndsTheProgramAfterLeavingGraphics) {
   const std::string trace = dir.file("trace.txt");
   EXPECT_EXIT(
       {
-        graphics().initGraph(("window,trace:" + trace).c_str());
-        pushExitAction([] { graphics().closeGraph(); });
+        graphics().start(("window,trace:" + trace).c_str());
+        pushExitAction([] { graphics().close(); });
         graphics().line(1, 1, 100, 100);
         // What the window system's close request becomes.
         SDL_Event event{};
@@ -170,16 +170,16 @@ TEST(WindowWithoutDisplay, IsNotDetectedAndUnsetMeansNone) {
   unsetenv("SDL_VIDEODRIVER");
   EXPECT_EQ(defaultDriverList(), std::vector<std::string>{"none"});
   GraphicsDevice device;
-  device.initGraph("window");
+  device.start("window");
 #ifdef KAVRIN_HAVE_SDL2
-  EXPECT_EQ(device.graphResult(), graph_results::notDetected);
-  EXPECT_EQ(device.grapherrorMsg(device.graphResult()), "Graphics hardware not detected");
+  EXPECT_EQ(device.resultCode(), graphics_results::noDisplay);
+  EXPECT_EQ(device.errorText(device.resultCode()), "Graphics hardware not detected");
 #else
-  EXPECT_EQ(device.grapherrorMsg(device.graphResult()), "Graphics driver window is not built in");
+  EXPECT_EQ(device.errorText(device.resultCode()), "Graphics driver window is not built in");
 #endif
-  device.initGraph(nullptr);
-  EXPECT_EQ(device.graphResult(), 0);
-  device.closeGraph();
+  device.start(nullptr);
+  EXPECT_EQ(device.resultCode(), 0);
+  device.close();
 }
 
 }  // namespace
