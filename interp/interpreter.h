@@ -60,11 +60,20 @@ struct ArgumentTemporary {
   PcharStorage pchar;
 };
 
+// One argument of a script routine call, evaluated in the caller's scope
+// and waiting to be bound to its parameter.
+struct ScriptArgument {
+  PrmRecord parameter;
+  void* storage = nullptr;
+  bool ownsStorage = false;  // by value: new storage; by reference: the variable's
+};
+
 // The arguments of one call in progress.
 struct ArgumentFrame {
   std::vector<void*> slots;
   std::deque<ArgumentTemporary> temporaries;  // a deque: slots keep pointing into it as it grows
   std::size_t usedTemporaries = 0;
+  std::vector<ScriptArgument> scriptArguments;
 };
 
 // How control leaves the statements being run.
@@ -238,7 +247,11 @@ class Interpreter {
 
   // Routine helpers.
   void ensureHeader();
-  void bindScriptArgument(const PrmRecord& parameter, int level, CallFrame& frame);
+  void evaluateScriptArguments(const PrcRecord& routine, ArgumentFrame& frame);
+  ScriptArgument evaluateScriptArgument(const PrmRecord& parameter);
+  void bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame);
+  void bindParameter(const ScriptArgument& argument, int level, CallFrame& frame);
+  void releaseScriptArguments(ArgumentFrame& frame, std::size_t first);
   void bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot);
   void checkReferenceType(ValueType parameterType, ValueType variableType);
   void storeByAssignment(ValueType type, void* storage);

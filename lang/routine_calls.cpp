@@ -1,5 +1,6 @@
-// Routine calls: headers parsed on first use, argument binding, the call
-// of each routine kind, results, RETURN and routine ends.
+// Routine calls: headers parsed on first use, the arguments of system and
+// EXTERNAL calls, the call of each routine kind, results, RETURN and routine
+// ends. Script routine arguments: lang/script_arguments.cpp.
 #include "interp/interpreter.h"
 #include "lang/type_keywords.h"
 #include "lang/value_storage.h"
@@ -38,6 +39,7 @@ ArgumentFrame& Interpreter::pushArgumentFrame() {
   ArgumentFrame& frame = *argumentFrames[argumentDepth++];
   frame.slots.clear();
   frame.usedTemporaries = 0;
+  frame.scriptArguments.clear();
   return frame;
 }
 
@@ -138,42 +140,6 @@ void Interpreter::checkReferenceType(ValueType parameterType, ValueType variable
   raise(38);
 }
 
-void Interpreter::bindScriptArgument(const PrmRecord& parameter, int level, CallFrame& frame) {
-  void* storage = nullptr;
-  bool owns = false;
-  if (parameter.byReference != 0) {
-    nextToken();
-    if (!isVariableToken(token)) raise(26);
-    const VarRecord& variable = varTable->current();
-    checkReferenceType(parameter.valueType, variable.valueType);
-    storage = variable.value;
-  } else {
-    storage = newStorage(parameter.valueType, openFiles);
-    owns = true;
-    try {
-      storeByAssignment(parameter.valueType, storage);
-    } catch (...) {
-      releaseStorage(parameter.valueType, storage);
-      throw;
-    }
-  }
-  // Two parameters of one name: the later one takes the name.
-  if (varTable->findByKey(static_cast<std::int16_t>(level), parameter.name.view())) {
-    const VarRecord& earlier = varTable->current();
-    if (earlier.ownsValue) releaseStorage(earlier.valueType, earlier.value);
-  }
-  VarRecord& record = varTable->current();
-  record = VarRecord{};
-  record.level = static_cast<std::int16_t>(level);
-  record.name = parameter.name;
-  record.valueType = parameter.valueType;
-  record.value = storage;
-  record.ownsValue = owns;
-  varTable->put();
-  variableTableChanged();
-  frame.localNames.putByName(parameter.name.view());
-}
-
 void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot) {
   if (frame.slots.size() <= slot) frame.slots.resize(slot + 1, nullptr);
   if (parameter.byReference != 0) {
@@ -227,14 +193,9 @@ bool Interpreter::invokeRoutine() {
     case RoutineKind::script: {
       if (callDepth >= maxCallDepth) runtimeError(runtime_codes::stackOverflow);
       checkNesting();
+      evaluateScriptArguments(routine, arguments);
       CallFrame& frame = pushCallFrame(routine.name.view(), routine.resultType);
-      for (int i = 1; i <= routine.paramCount; ++i) {
-        PrmRecord parameter{};
-        if (prmTable->findByKey(routine.name.view(), static_cast<std::uint8_t>(i))) parameter = prmTable->current();
-        bindScriptArgument(parameter, callDepth + 1, frame);
-        if (peekToken() == tok::comma) nextToken();
-      }
-      if (routine.paramCount > 0) expect(tok::closeParen, ")");
+      bindScriptArguments(arguments, callDepth + 1, frame);
       ++callDepth;
       pushPosition();
       jumpTo(routine.startLine, routine.startPosition);
