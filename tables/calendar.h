@@ -1,6 +1,7 @@
 // Calendar dates and Julian day numbers (proleptic Gregorian). The
-// arithmetic is 32-bit with division truncating toward zero; it is done in
-// 64 bits and the low 32 bits are kept, so no input overflows.
+// formulas are computed in 64-bit integers, division truncating toward
+// zero, and each result keeps its low 32 bits: no input overflows, and a
+// year up to about 5.8 million converts exactly both ways.
 #pragma once
 
 #include <cstdint>

@@ -210,7 +210,8 @@ TEST(Calendar, JulianDayNumbers) {
     int month, day, year, julian;
   };
   for (const Case& c : {Case{1, 1, 2000, 2451545}, {10, 15, 1582, 2299161}, {2, 29, 2000, 2451604},
-                        {3, 1, 2000, 2451605}, {1, 1, 1, 1721426}}) {
+                        {3, 1, 2000, 2451605}, {1, 1, 1, 1721426}, {1, 1, 2000000, 732206060},
+                        {6, 3, 5874898, 2147483647}}) {
     EXPECT_EQ(gregToJul(c.month, c.day, c.year), c.julian);
     std::int32_t m = 0, d = 0, y = 0;
     julToGreg(c.julian, m, d, y);
@@ -219,6 +220,8 @@ TEST(Calendar, JulianDayNumbers) {
     EXPECT_EQ(y, c.year);
   }
   EXPECT_EQ(gregToJul(13, 1, 1999), gregToJul(1, 1, 2000));
+  // A day number beyond 32 bits keeps its low 32 bits: 2193176060 - 2^32.
+  EXPECT_EQ(gregToJul(1, 1, 6000000), -2101791236);
   // Extreme inputs wrap instead of overflowing.
   std::int32_t m = 0, d = 0, y = 0;
   julToGreg(2147483647, m, d, y);
