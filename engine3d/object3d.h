@@ -57,7 +57,8 @@ class object3d {
   virtual int save();
   // Slot 16: writes one simple-object block; 0 or the I/O error code.
   virtual int writeTo(std::FILE* file) = 0;
-  // Slot 17: reads one simple-object block; 0 or the I/O error code.
+  // Slot 17: reads a simple-object file, one block up to the end of the
+  // file; 0 or the I/O error code.
   virtual int readFrom(std::FILE* file) = 0;
 
   const matrix3d& transform() const { return transform_; }

@@ -150,4 +150,12 @@ int readSimpleBlock(std::FILE* f, NumberEncoding enc, SimpleBlock& out) {
   return rc;
 }
 
+int readSimpleObjectFile(std::FILE* f, NumberEncoding enc, SimpleBlock& out) {
+  const int rc = readSimpleBlock(f, enc, out);
+  if (rc != kObjectFileOk) return rc;
+  if (std::fgetc(f) == EOF) return kObjectFileOk;
+  out = SimpleBlock{};
+  return kObjectFileInvalid;
+}
+
 }  // namespace kvn

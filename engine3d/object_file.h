@@ -72,10 +72,17 @@ int readNumber(std::FILE* f, NumberEncoding enc, double& value);
 // Reads one simple-object block and validates it. Counts and point numbers
 // are truncated toward zero. A valid block has 1..255 points, 0..255 lines
 // and every line end within 1..points, checked on the number as read
-// before it is cut to 16 bits. Data after the block is ignored.
+// before it is cut to 16 bits. Data after the block is left unread (the
+// next child of a complex-object file).
 // Returns kObjectFileOk, kObjectFileReadPastEnd (the file ended inside the
 // block) or kObjectFileInvalid (a block breaking these rules, also a count
 // or point number that is not a finite number). On failure `out` is empty.
 int readSimpleBlock(std::FILE* f, NumberEncoding enc, SimpleBlock& out);
+
+// Reads a simple-object file: one valid block that ends exactly at the end
+// of the file. Anything after the block makes it kObjectFileInvalid, which
+// refuses a complex-object file and a file in another encoding. Results as
+// readSimpleBlock.
+int readSimpleObjectFile(std::FILE* f, NumberEncoding enc, SimpleBlock& out);
 
 }  // namespace kvn

@@ -69,7 +69,7 @@ int wireObject3d::writeTo(std::FILE* file) {
 
 int wireObject3d::readFrom(std::FILE* file) {
   SimpleBlock block;
-  const int result = readSimpleBlock(file, NumberEncoding::real6, block);
+  const int result = readSimpleObjectFile(file, NumberEncoding::real6, block);
   points_ = std::move(block.points);
   lines_ = std::move(block.lines);
   screenPts_.assign(points_.size(), screenPoints{});

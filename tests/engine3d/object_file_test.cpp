@@ -133,6 +133,40 @@ TEST(ObjectFile, BlockReadBackIsUnchangedAndTrailingDataIgnored) {
   }
 }
 
+TEST(ObjectFile, AnObjectFileIsOneBlockUpToItsEnd) {
+  const auto block = [](NumberEncoding enc) {
+    TempFile t;
+    EXPECT_TRUE(writeSimpleBlock(t.f, enc, twoPointLine()));
+    return t.contents();
+  };
+  const auto join = [](Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  const Bytes real6Block = block(NumberEncoding::real6);
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"one block", real6Block, kObjectFileOk},
+      {"one byte after the block", join(real6Block, {0}), kObjectFileInvalid},
+      {"a number after the block", join(real6Block, numbers(NumberEncoding::real6, {1})), kObjectFileInvalid},
+      {"a complex-object file of one child", join(numbers(NumberEncoding::real6, {1}), real6Block),
+       kObjectFileInvalid},
+      {"a file of doubles", block(NumberEncoding::double8), kObjectFileInvalid},
+      {"a block cut short", Bytes(real6Block.begin(), real6Block.end() - 1), kObjectFileReadPastEnd},
+  };
+  for (const Case& c : cases) {
+    TempFile t;
+    t.load(c.bytes);
+    SimpleBlock read;
+    EXPECT_EQ(readSimpleObjectFile(t.f, NumberEncoding::real6, read), c.expected) << c.what;
+    EXPECT_EQ(read.points.size(), c.expected == kObjectFileOk ? 2u : 0u) << c.what;
+  }
+}
+
 TEST(ObjectFile, CountsAndPointNumbersAreTruncated) {
   TempFile t;
   t.load(numbers(NumberEncoding::real6, {2.9, 0, 0, 0, 1, 1, 1, 1.7, 1.999, 2.5}));
