@@ -75,6 +75,9 @@ class object3d {
   std::int16_t colour_;
   point3d centre_ = zeroPoint;
   bool projected_ = false;
+  // The graphics frame in which the object was last drawn in a colour
+  // other than 0 (0: not yet); see GraphicsDevice::objectDrawing.
+  std::uint64_t colourFrame_ = 0;
 };
 
 }  // namespace kvn

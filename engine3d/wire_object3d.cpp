@@ -20,6 +20,7 @@ void wireObject3d::draw() {
   if (points_.empty() || lines_.empty()) return;
   if (!projected_) project();
   GraphicsDevice& device = graphics();
+  device.objectDrawing(colourFrame_);
   const auto count = static_cast<int>(screenPts_.size());
   for (const Line3d& line : lines_) {
     // Line ends were checked when the object was read.

@@ -85,8 +85,15 @@ void GraphicsDevice::line(int x1, int y1, int x2, int y2) {
   for (auto& driver : drivers_) driver->lineDrawn(x1, y1, x2, y2, screen_);
 }
 
+void GraphicsDevice::objectDrawing(std::uint64_t& lastFrame) {
+  if (!open_ || colour_ == 0) return;
+  if (lastFrame == frame_ && drawnSinceFrame_) completeFrame();
+  lastFrame = frame_;
+}
+
 void GraphicsDevice::completeFrame() {
   drawnInColour_ = drawnSinceFrame_ = false;
+  ++frame_;
   for (auto& driver : drivers_) driver->frameComplete(screen_);
 }
 

@@ -13,9 +13,13 @@
 // Files are created when graphics start, with the path resolved then.
 //
 // A frame is complete when the drawing colour becomes 0 after lines were
-// drawn in another colour (the start of erasing), and at the key wait.
+// drawn in another colour (the start of erasing); just before an object
+// is drawn in a colour other than 0 a second time since the last frame
+// (a picture that builds up without erasing, such as a trail, is recorded
+// step by step); and at the key wait.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,6 +65,12 @@ class GraphicsDevice {
   int colour() const { return colour_; }
   // Draws a one-pixel line in the drawing colour, clipped to the screen.
   void line(int x1, int y1, int x2, int y2);
+  // Just before an object draws its lines. `lastFrame` is the object's
+  // own mark (0 before its first draw): when the drawing colour is not 0
+  // and the object was already drawn in such a colour since the last
+  // frame, that frame is complete first; the mark then names the frame
+  // being drawn.
+  void objectDrawing(std::uint64_t& lastFrame);
   void close();  // does nothing when not open
   bool isOpen() const { return open_; }
 
@@ -85,6 +95,9 @@ class GraphicsDevice {
   bool open_ = false;
   bool drawnInColour_ = false;   // lines in a nonzero colour since the last frame
   bool drawnSinceFrame_ = false; // any line since the last frame
+  // The frame being drawn, counted from 1 over every start, so that no
+  // object's mark from an earlier start names a later frame.
+  std::uint64_t frame_ = 1;
 };
 
 // The one graphics device of the process.

@@ -1,9 +1,11 @@
 // The example scripts of examples/, run by the built kavrin on objects
 // compiled by the built qel: each runs to its end and draws, and the main
 // animation is recorded as a GIF whose frames change from one to the next.
+// Small scripts on the same objects show where a recording's frames end.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +135,57 @@ TEST_F(ExampleScripts, TheDemoAnimationIsAGifOfChangingFrames) {
     widest = std::max(widest, drawnWidth(frames[i]));
   }
   EXPECT_GT(widest - narrowest, 20);  // the cube turns
+}
+
+TEST_F(ExampleScripts, ATrailIsRecordedStepByStepAndAnEraseAndRedrawPerErase) {
+  struct Case {
+    const char* name;
+    const char* steps;  // the body of MAIN after the objects are loaded
+    std::size_t frames;
+  };
+  const Case cases[] = {
+      // Drawn again without erasing: each draw after the first ends a
+      // frame; the key wait ends the last.
+      {"trail",
+       "  setColor(14)\n"
+       "  FOR i := 1 TO 6\n"
+       "    paint3dObject(\"cube\")\n"
+       "    rotate3dObject(\"cube\", \"z\", 15)\n"
+       "    move3dObject(\"cube\", \"x\", 40)\n"
+       "  ENDFOR\n",
+       6},
+      // Erased before each redraw: a frame where each erase starts, and
+      // the key wait.
+      {"erase and redraw",
+       "  setColor(14) paint3dObject(\"cube\")\n"
+       "  FOR i := 1 TO 4\n"
+       "    setColor(0) paint3dObject(\"cube\")\n"
+       "    move3dObject(\"cube\", \"x\", 40)\n"
+       "    setColor(14) paint3dObject(\"cube\")\n"
+       "  ENDFOR\n",
+       5},
+      // Two objects drawn once each, in two colours: one picture.
+      {"scene",
+       "  setColor(14) paint3dObject(\"cube\")\n"
+       "  setColor(12) paint3dObject(\"pyramid\")\n",
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(folder.file("frames.kvn"))
+        << "PROCEDURE MAIN\n"
+           "  VAR i : INTEGER; ok : BOOLEAN ENDVAR\n"
+           "  ok := load3dObject(\"cube\", \"CUBE.3d2\", 15)\n"
+           "  ok := load3dObject(\"pyramid\", \"PYRAMID.3d2\", 15)\n"
+        << c.steps << "ENDPROC\n";
+    ASSERT_EQ(runIn(folder, "KAVRIN_GRAPHICS=gif:frames.gif timeout 60 " + quoted(KAVRIN_BIN) +
+                                " frames.kvn </dev/null >out.txt 2>&1"),
+              0);
+    EXPECT_EQ(readWholeFile(folder.file("out.txt")), "");
+    const auto frames = decodeFrames(folder.file("frames.gif"));
+    EXPECT_EQ(frames.size(), c.frames);
+    for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_NE(frames[i], frames[i - 1]) << i;
+  }
 }
 
 #endif

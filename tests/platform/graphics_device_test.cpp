@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -32,7 +33,7 @@ TEST(GraphicsDevice, TraceRecordsEachOperationAfterAStart) {
   TempFolder dir;
   const std::string path = dir.file("trace.txt");
   GraphicsDevice device;
-  device.setColour(3);          // before the start: nothing happens
+  device.setColour(3);         // before the start: nothing happens
   device.line(1, 2, 3, 4);
   device.start(("trace:" + path).c_str());
   ASSERT_EQ(device.resultCode(), 0);
@@ -44,7 +45,7 @@ TEST(GraphicsDevice, TraceRecordsEachOperationAfterAStart) {
   device.setColour(4);
   device.line(0, 0, 0, 0);
   device.close();
-  device.close();         // not open: writes nothing
+  device.close();              // not open: writes nothing
   device.line(9, 9, 9, 9);
   EXPECT_FALSE(device.isOpen());
   EXPECT_EQ(readWholeFile(path),
@@ -125,17 +126,17 @@ TEST(GraphicsDevice, AFrameEndsWhereErasingStartsAndAtTheKeyWait) {
   device.start(std::move(drivers));
   ASSERT_TRUE(device.isOpen());
 
-  device.setColour(0);            // nothing drawn yet: no frame
+  device.setColour(0);           // nothing drawn yet: no frame
   device.line(10, 10, 20, 10);   // drawn in the background colour only
   device.setColour(5);
-  device.setColour(0);            // no line in colour 5 yet
+  device.setColour(0);           // no line in colour 5 yet
   EXPECT_EQ(log, "");
   device.setColour(5);
   device.line(10, 10, 20, 10);
-  device.setColour(0);            // erasing starts: the picture is a frame
+  device.setColour(0);           // erasing starts: the picture is a frame
   EXPECT_EQ(log, "frame(lit) ");
   device.line(10, 10, 20, 10);
-  device.setColour(0);            // still erasing: no new frame
+  device.setColour(0);           // still erasing: no new frame
   EXPECT_EQ(log, "frame(lit) ");
 
   std::FILE* saved = stdin;      // the key wait reads standard input here
@@ -146,6 +147,41 @@ TEST(GraphicsDevice, AFrameEndsWhereErasingStartsAndAtTheKeyWait) {
   stdin = saved;
   device.close();
   EXPECT_EQ(log, "frame(lit) frame(dark) closed");
+}
+
+TEST(GraphicsDevice, AnObjectDrawnInColourASecondTimeSinceTheLastFrameEndsItFirst) {
+  std::string log;
+  GraphicsDevice device;
+  std::vector<std::unique_ptr<GraphicsDriver>> drivers;
+  drivers.push_back(std::make_unique<SpyDriver>(log));
+  std::uint64_t trail = 0, other = 0;
+  device.objectDrawing(trail);   // not open: no mark
+  EXPECT_EQ(trail, 0u);
+  device.start(std::move(drivers));
+
+  device.setColour(5);
+  device.objectDrawing(trail);
+  device.line(10, 10, 20, 10);
+  device.objectDrawing(other);   // another object: the same frame
+  device.line(30, 30, 40, 40);
+  EXPECT_EQ(log, "");
+  device.objectDrawing(trail);   // the trail again: the picture so far is a frame
+  device.line(50, 50, 60, 60);
+  EXPECT_EQ(log, "frame(lit) ");
+  device.objectDrawing(other);   // first time in the new frame
+  EXPECT_EQ(log, "frame(lit) ");
+
+  device.setColour(0);           // erasing starts: a frame
+  device.objectDrawing(trail);   // erasing draws do not count
+  device.objectDrawing(trail);
+  device.line(10, 10, 20, 10);
+  EXPECT_EQ(log, "frame(lit) frame(lit) ");
+  device.setColour(5);
+  device.objectDrawing(trail);   // redrawn after the erase: no frame
+  device.line(10, 10, 20, 10);
+  EXPECT_EQ(log, "frame(lit) frame(lit) ");
+  device.close();
+  EXPECT_EQ(log, "frame(lit) frame(lit) closed");
 }
 
 TEST(GraphicsDevice, ColoursAreCutToEightBits) {

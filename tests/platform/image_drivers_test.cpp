@@ -96,15 +96,15 @@ TEST(GifDriver, RecordsAFrameWhereErasingStartsAndTheScreenAtClose) {
   device.start(("gif:" + path).c_str());
   ASSERT_EQ(device.resultCode(), 0);
   device.line(0, 0, 100, 0);     // white (the starting colour)
-  device.setColour(0);            // frame 1
+  device.setColour(0);           // frame 1
   device.line(0, 0, 100, 0);
   device.setColour(4);
   device.line(-50, 10, 100, 10);
-  device.setColour(0);            // frame 2
+  device.setColour(0);           // frame 2
   device.line(-50, 10, 100, 10);
   device.setColour(2);
   device.line(5, 479, 5, 300);
-  device.close();           // frame 3: the screen differs from frame 2
+  device.close();                // frame 3: the screen differs from frame 2
 
   const Animation a = decodeGif(path);
   ASSERT_TRUE(a.decoded);
@@ -138,7 +138,7 @@ TEST(GifDriver, HasAtLeastOneFrameAndNoCopyOfAnUnchangedScreen) {
   device.start(("gif:" + waited).c_str());
   device.line(0, 0, 639, 479);
   waitForKeyWithoutInput(device);  // the key wait ends a frame
-  device.close();             // the same screen: no second frame
+  device.close();                  // the same screen: no second frame
   a = decodeGif(waited);
   ASSERT_TRUE(a.decoded);
   ASSERT_EQ(a.frames.size(), 1u);

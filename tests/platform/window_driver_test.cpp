@@ -129,7 +129,7 @@ TEST_F(WindowDriver, OpensAtTheFirstLineAndAKeyEndsTheWait) {
   EXPECT_FALSE(windowExists());   // a colour alone opens nothing
   device.line(0, 0, 639, 479);
   EXPECT_TRUE(windowExists());
-  device.setColour(0);             // a frame
+  device.setColour(0);            // a frame
   device.line(0, 0, 639, 479);
   device.setColour(10);
   device.line(0, 479, 639, 0);
