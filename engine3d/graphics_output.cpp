@@ -1,5 +1,8 @@
 #include "engine3d/graphics_output.h"
 
+#include <string>
+#include <vector>
+
 #include "platform/console.h"
 #include "platform/exit_actions.h"
 #include "platform/graphics.h"
@@ -24,6 +27,12 @@ void startGraphics() {
   setBeforeReportAction(stopGraphics);
 }
 
-void stopGraphics() { graphics().close(); }
+void stopGraphics() {
+  GraphicsDevice& device = graphics();
+  device.close();
+  const std::vector<std::string> failures = device.takeWriteFailures();
+  for (const std::string& failure : failures) consoleWriteLine("Graphics error: " + failure);
+  if (!failures.empty()) failProgramEnd(1);
+}
 
 }  // namespace kvn

@@ -18,7 +18,10 @@ extern std::int16_t maxY;
 // close graphics first.
 void startGraphics();
 
-// Exit step: leaves graphics mode (completing any recorded files).
+// Exit step: leaves graphics mode (completing any recorded files). A
+// driver whose file could not be written is reported, "Graphics error: "
+// and its text, and the program then ends with exit code 1 unless it
+// already ends with another error code.
 void stopGraphics();
 
 }  // namespace kvn

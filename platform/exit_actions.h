@@ -13,7 +13,14 @@ using ExitAction = std::function<void()>;
 void pushExitAction(ExitAction action);
 
 // Runs the exit actions (each once), flushes the console and ends the
-// process with the given exit code.
+// process with the given exit code (see failProgramEnd).
 [[noreturn]] void endProgram(int exitCode);
+
+// A failure found while the program ends (a recording that could not be
+// written): the program ends with `exitCode` where it would end with 0.
+// An end with another code keeps that code. May be called before
+// endProgram (while an error report closes graphics) or from an exit
+// action.
+void failProgramEnd(int exitCode);
 
 }  // namespace kvn

@@ -48,32 +48,38 @@ Rect changedRect(const Framebuffer& a, const Framebuffer& b) {
 // since the frame before, left in place for the next one.
 class GifDriver : public GraphicsDriver {
  public:
-  explicit GifDriver(std::string path) : path_(std::move(path)) {}
-  ~GifDriver() override { finish(); }
+  explicit GifDriver(std::string path) : file_(std::move(path)) {}
+  // Never closed (another driver failed to start): the file is abandoned.
+  ~GifDriver() override {
+    int error = 0;
+    if (gif_) EGifCloseFile(gif_, &error);
+  }
 
   bool start(int& resultCode, std::string& message) override {
-    file_ = createDriverFile(path_, "wb", resultCode, message);
-    return file_ != nullptr;
+    return file_.create(resultCode, message);
   }
 
   void opened() override {
     int error = 0;
-    gif_ = EGifOpen(file_, writeToFile, &error);
-    if (!gif_) return;
+    gif_ = EGifOpen(file_.stream(), writeToFile, &error);
+    if (!gif_) {
+      file_.writeFailed();
+      return;
+    }
     EGifSetGifVersion(gif_, true);
     std::vector<GifColorType> colours;
     for (const Rgb& c : colourPalette()) colours.push_back(GifColorType{c.r, c.g, c.b});
     ColorMapObject* map = GifMakeMapObject(256, colours.data());
-    EGifPutScreenDesc(gif_, Framebuffer::width, Framebuffer::height, 8, 0, map);
+    check(EGifPutScreenDesc(gif_, Framebuffer::width, Framebuffer::height, 8, 0, map));
     GifFreeMapObject(map);
     // Loop forever.
     static const GifByteType kLoopName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType kLoopForever[] = {1, 0, 0};
-    EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE);
-    EGifPutExtensionBlock(gif_, sizeof kLoopName, kLoopName);
-    EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever);
-    EGifPutExtensionTrailer(gif_);
-    std::fflush(file_);
+    check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
+    check(EGifPutExtensionBlock(gif_, sizeof kLoopName, kLoopName));
+    check(EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever));
+    check(EGifPutExtensionTrailer(gif_));
+    std::fflush(file_.stream());
   }
 
   void frameComplete(const Framebuffer& screen) override { writeFrame(screen); }
@@ -83,41 +89,44 @@ class GifDriver : public GraphicsDriver {
     finish();
   }
 
+  std::string writeFailure() const override { return file_.failure(); }
+
  private:
+  // A write the GIF library reports as failed.
+  void check(int gifResult) {
+    if (gifResult == GIF_ERROR) file_.writeFailed();
+  }
+
   void writeFrame(const Framebuffer& screen) {
     if (!gif_) return;
     const Rect r = frames_ == 0 ? Rect{0, 0, Framebuffer::width, Framebuffer::height}
                                 : changedRect(previous_, screen);
     // Disposal 1 (leave the frame in place), no transparency.
     const GifByteType control[4] = {1 << 2, kDelayHundredths, 0, 0};
-    EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof control, control);
-    EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false, nullptr);
+    check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof control, control));
+    check(EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false, nullptr));
     std::vector<GifPixelType> row(static_cast<std::size_t>(r.width));
     for (int y = r.top; y < r.top + r.height; ++y) {
       const std::uint8_t* src = screen.data() + static_cast<std::size_t>(y) * Framebuffer::width + r.left;
       std::copy(src, src + r.width, row.begin());
-      EGifPutLine(gif_, row.data(), r.width);
+      check(EGifPutLine(gif_, row.data(), r.width));
     }
-    std::fflush(file_);
+    std::fflush(file_.stream());
     previous_ = screen;
     ++frames_;
   }
 
-  // Ends the file (the trailer) and closes it.
+  // Ends the file (the trailer), closes it and puts it in place.
   void finish() {
     if (gif_) {
       int error = 0;
-      EGifCloseFile(gif_, &error);
+      check(EGifCloseFile(gif_, &error));
       gif_ = nullptr;
     }
-    if (file_) {
-      std::fclose(file_);
-      file_ = nullptr;
-    }
+    file_.finish();
   }
 
-  std::string path_;
-  std::FILE* file_ = nullptr;
+  DriverFile file_;
   GifFileType* gif_ = nullptr;
   Framebuffer previous_;
   int frames_ = 0;

@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <cstdlib>
+#include <utility>
 
 #include "platform/graphics_driver.h"
 #include "platform/graphics_driver_list.h"
@@ -28,6 +29,7 @@ void GraphicsDevice::reset() {
   drawnInColour_ = drawnSinceFrame_ = false;
   result_ = graphics_results::ok;
   message_.clear();
+  writeFailures_.clear();
 }
 
 void GraphicsDevice::start(const char* setting) {
@@ -102,7 +104,15 @@ void GraphicsDevice::close() {
   open_ = false;
   // The drivers stay until the next start: a driver may close graphics
   // from inside one of its own operations (the window being closed).
-  for (auto& driver : drivers_) driver->closed(screen_);
+  for (auto& driver : drivers_) {
+    driver->closed(screen_);
+    std::string failure = driver->writeFailure();
+    if (!failure.empty()) writeFailures_.push_back(std::move(failure));
+  }
+}
+
+std::vector<std::string> GraphicsDevice::takeWriteFailures() {
+  return std::exchange(writeFailures_, {});
 }
 
 void GraphicsDevice::waitForKey() {

@@ -71,7 +71,11 @@ class GraphicsDevice {
   // frame, that frame is complete first; the mark then names the frame
   // being drawn.
   void objectDrawing(std::uint64_t& lastFrame);
-  void close();  // does nothing when not open
+  // Closes every driver; does nothing when not open.
+  void close();
+  // The texts of the drivers whose files could not be written ("Cannot
+  // write PATH"), known once graphics are closed; each is given once.
+  std::vector<std::string> takeWriteFailures();
   bool isOpen() const { return open_; }
 
   // The key wait after MAIN: completes the frame (when lines were drawn
@@ -92,6 +96,7 @@ class GraphicsDevice {
   int colour_ = 15;
   int result_ = graphics_results::ok;
   std::string message_;
+  std::vector<std::string> writeFailures_;
   bool open_ = false;
   bool drawnInColour_ = false;   // lines in a nonzero colour since the last frame
   bool drawnSinceFrame_ = false; // any line since the last frame

@@ -26,6 +26,9 @@ class GraphicsDriver {
   virtual void frameComplete(const Framebuffer& /*screen*/) {}
   // Graphics are closed; `screen` is the final picture.
   virtual void closed(const Framebuffer& /*screen*/) {}
+  // After closed: the text for a write of the driver's file that failed
+  // ("Cannot write PATH"); empty when everything was written.
+  virtual std::string writeFailure() const { return {}; }
   // The key wait: returns true when the driver waited for the key itself
   // (an open window), false to leave the wait to standard input.
   virtual bool waitForKey(const Framebuffer& /*screen*/) { return false; }

@@ -15,9 +15,14 @@
 namespace kvn {
 namespace {
 
+// libpng's failures end the write through the jump below, without a text
+// of their own: the driver reports the file as not written.
+[[noreturn]] void abandonWrite(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void ignoreWarning(png_structp, png_const_charp) {}
+
 // Writes the screen as an 8-bit paletted PNG; false when libpng fails.
 bool writePng(std::FILE* file, const Framebuffer& screen) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, abandonWrite, ignoreWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
   if (!info) {
@@ -49,26 +54,22 @@ bool writePng(std::FILE* file, const Framebuffer& screen) {
 
 class PngDriver : public GraphicsDriver {
  public:
-  explicit PngDriver(std::string path) : path_(std::move(path)) {}
-  ~PngDriver() override {
-    if (file_) std::fclose(file_);
-  }
+  explicit PngDriver(std::string path) : file_(std::move(path)) {}
 
   bool start(int& resultCode, std::string& message) override {
-    file_ = createDriverFile(path_, "wb", resultCode, message);
-    return file_ != nullptr;
+    return file_.create(resultCode, message);
   }
 
   void closed(const Framebuffer& screen) override {
-    if (!file_) return;
-    writePng(file_, screen);
-    std::fclose(file_);
-    file_ = nullptr;
+    if (!file_.stream()) return;
+    if (!writePng(file_.stream(), screen)) file_.writeFailed();
+    file_.finish();
   }
 
+  std::string writeFailure() const override { return file_.failure(); }
+
  private:
-  std::string path_;
-  std::FILE* file_ = nullptr;
+  DriverFile file_;
 };
 
 }  // namespace

@@ -1,22 +1,17 @@
 #include "platform/trace_driver.h"
 
+#include <cstdio>
+
 #include "platform/framebuffer.h"
-#include "platform/driver_file.h"
-#include "platform/graphics.h"
 
 namespace kvn {
 
-TraceDriver::~TraceDriver() {
-  if (file_) std::fclose(file_);
-}
-
 bool TraceDriver::start(int& resultCode, std::string& message) {
-  file_ = createDriverFile(path_, "w", resultCode, message);
-  return file_ != nullptr;
+  return file_.create(resultCode, message);
 }
 
 void TraceDriver::writeLine(const char* text) {
-  if (file_) std::fputs(text, file_);
+  if (file_.stream()) std::fputs(text, file_.stream());
 }
 
 void TraceDriver::opened() {
@@ -39,10 +34,7 @@ void TraceDriver::lineDrawn(int x1, int y1, int x2, int y2, const Framebuffer&) 
 
 void TraceDriver::closed(const Framebuffer&) {
   writeLine("close\n");
-  if (file_) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  file_.finish();
 }
 
 }  // namespace kvn

@@ -3,29 +3,28 @@
 // with the coordinates as passed, "close".
 #pragma once
 
-#include <cstdio>
 #include <string>
 
+#include "platform/driver_file.h"
 #include "platform/graphics_driver.h"
 
 namespace kvn {
 
 class TraceDriver : public GraphicsDriver {
  public:
-  explicit TraceDriver(std::string path) : path_(std::move(path)) {}
-  ~TraceDriver() override;
+  explicit TraceDriver(std::string path) : file_(std::move(path)) {}
 
   bool start(int& resultCode, std::string& message) override;
   void opened() override;
   void colourSet(int colour) override;
   void lineDrawn(int x1, int y1, int x2, int y2, const Framebuffer& screen) override;
   void closed(const Framebuffer& screen) override;
+  std::string writeFailure() const override { return file_.failure(); }
 
  private:
   void writeLine(const char* text);
 
-  std::string path_;
-  std::FILE* file_ = nullptr;
+  DriverFile file_;
 };
 
 }  // namespace kvn

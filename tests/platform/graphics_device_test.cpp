@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -90,17 +92,24 @@ TEST(GraphicsDevice, AFailedStartReportsTheFailingDriversText) {
     EXPECT_FALSE(device.isOpen()) << c.setting;
     device.close();
   }
-  // The trace of a start that failed as a whole never says "init".
-  EXPECT_EQ(readWholeFile(good), "");
+  // A start that failed as a whole leaves no trace file.
+  EXPECT_FALSE(std::filesystem::exists(good));
 }
 
-TEST(GraphicsDevice, FilesAreCreatedWhenGraphicsStart) {
+TEST(GraphicsDevice, FilesAreCreatedWhenGraphicsStartAndPutInPlaceAtTheClose) {
   TempFolder dir;
   const std::string path = dir.file("t.txt");
+  const auto filesInFolder = [&] {
+    const std::filesystem::directory_iterator files(dir.file(""));
+    return std::distance(begin(files), end(files));
+  };
   GraphicsDevice device;
   device.start(("trace:" + path).c_str());
-  EXPECT_TRUE(std::filesystem::exists(path));
+  EXPECT_EQ(filesInFolder(), 1);  // written under another name until the close
+  EXPECT_FALSE(std::filesystem::exists(path));
   device.close();
+  EXPECT_EQ(readWholeFile(path), "init 639 479\nclose\n");
+  EXPECT_EQ(filesInFolder(), 1);
 }
 
 // Records the events a driver receives.
