@@ -51,18 +51,20 @@ bool DriverFile::create(int& resultCode, std::string& message) {
   std::error_code error;
   fs::path target = fs::absolute(path_, error);
   if (!error) {
-    // A link is followed: the file it names is replaced, the link stays.
-    const fs::path resolved = fs::weakly_canonical(target, error);
-    if (!error) target = resolved;
-    error.clear();
     const fs::file_status status = fs::status(target, error);
-    const bool exists = fs::exists(status);
-    target_ = target.string();
-    if (!exists || fs::is_regular_file(status)) {
+    if (fs::is_regular_file(status)) {
+      // A link is followed: the file it names is replaced, the link stays.
       // An existing file that may not be written is not replaced either.
-      if (!exists || ::access(target_.c_str(), W_OK) == 0) stream_ = openTemporary(target, temporary_);
+      fs::path resolved = fs::canonical(target, error);
+      if (!error) target = std::move(resolved);
+      target_ = target.string();
+      if (::access(target_.c_str(), W_OK) == 0) stream_ = openTemporary(target, temporary_);
+    } else {
+      target_ = target.string();
+      if (!fs::exists(status)) stream_ = openTemporary(target, temporary_);
     }
-    // A folder where no new file can be made: the file is written in place.
+    // A device, or a folder where no new file can be made: the file is
+    // written in place.
     if (!stream_) stream_ = std::fopen(target_.c_str(), "wb");
   }
   if (stream_) return true;
