@@ -10,7 +10,9 @@
 //   trace:PATH  one text line per operation (init, color, line, close)
 //   none        draws into memory only
 //   unset       window when it can be shown, otherwise none
-// Files are created when graphics start, with the path resolved then.
+// Files are created when graphics start, with the path resolved then, and
+// put in place whole when graphics close (driver_file.h); a file that
+// could not be written is named by takeWriteFailures after the close.
 //
 // A frame is complete when the drawing colour becomes 0 after lines were
 // drawn in another colour (the start of erasing); just before an object
