@@ -13,6 +13,7 @@
 #include "interp/large_stack.h"
 #include "platform/exit_actions.h"
 #include "platform/graphics.h"
+#include "platform/stop_signals.h"
 
 namespace {
 
@@ -27,7 +28,12 @@ namespace {
   } catch (const kvn::ScriptAbort&) {
     kvn::endProgram(100);
   }
+  kvn::endProgramOnStopSignal();
+  // The files MAIN left open are written out now, so that a failure is
+  // reported as the failed write it is.
+  if (const int code = interpreter->openFiles->closeAll()) kvn::runtimeError(code);
   kvn::graphics().waitForKey();
+  kvn::endProgramOnStopSignal();
   interpreter.reset();
   kvn::endProgram(0);
 }
@@ -36,7 +42,14 @@ namespace {
 
 int main(int argc, char** argv) {
   kvn::installOutOfMemoryHandler();
+  kvn::installStopSignalHandlers();
   const std::vector<std::string> words(argv + 1, argv + argc);
-  kvn::runOnLargeStack([&words] { runProgram(words); });
+  // The script's thread takes the stop signals, so that they interrupt
+  // its reads of standard input.
+  kvn::holdStopSignals();
+  kvn::runOnLargeStack([&words] {
+    kvn::takeStopSignals();
+    runProgram(words);
+  });
   return 0;
 }

@@ -2,6 +2,7 @@
 #include "interp/interpreter.h"
 #include "platform/console.h"
 #include "platform/runtime_error.h"
+#include "platform/stop_signals.h"
 
 namespace kvn {
 
@@ -14,6 +15,7 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
   checkNesting();
   const int entryLoopDepth = loopDepth;
   for (;;) {
+    endProgramOnStopSignal();
     nextToken();
     if (token == tok::end || token == tok::error) {
       flow = Flow::endRun;

@@ -23,6 +23,7 @@ struct WriteTarget {
     if (discard) return;
     if (file == nullptr) {
       consoleWrite(text);
+      if (consoleFailed()) runtimeError(io_codes::diskWriteError);
       return;
     }
     if (const int code = file->write(text)) runtimeError(code);
@@ -125,6 +126,7 @@ void Interpreter::writeStatement(bool newLine) {
 void Interpreter::writelnStatement() {
   if (peekToken() == tok::semicolon) {
     consoleWrite("\n");
+    if (consoleFailed()) runtimeError(io_codes::diskWriteError);
     nextToken();
     return;
   }

@@ -3,7 +3,9 @@
 // ends. Script routine arguments: lang/script_arguments.cpp.
 #include "interp/interpreter.h"
 #include "lang/type_keywords.h"
+#include "lang/text_file.h"
 #include "lang/value_storage.h"
+#include "platform/io_result.h"
 #include "platform/runtime_error.h"
 
 namespace kvn {
@@ -13,6 +15,14 @@ namespace {
 ValueType parameterType(int code) { return code == tok::kwText ? ValueType::none : typeOfKeyword(code); }
 
 bool isVariableToken(int code) { return code == tok::localVariable || code == tok::globalVariable; }
+
+// A TEXT file left open by its routine is written out when its variable
+// ends; a failure there is the failed write it is (run-time error 101).
+void closeEndingFile(const VarRecord& variable) {
+  if (variable.valueType != ValueType::text) return;
+  const int code = static_cast<TextFile*>(variable.value)->close();
+  if (code == io_codes::diskWriteError) runtimeError(code);
+}
 
 }  // namespace
 
@@ -295,7 +305,10 @@ void Interpreter::dropLocals() {
     const std::string_view name = names.at(i).name.view();
     if (varTable->findByKey(level, name)) {
       const VarRecord& variable = varTable->current();
-      if (variable.ownsValue) releaseStorage(variable.valueType, variable.value);
+      if (variable.ownsValue) {
+        closeEndingFile(variable);
+        releaseStorage(variable.valueType, variable.value);
+      }
       varTable->removeByKey(level, name);
       variableTableChanged();
     }

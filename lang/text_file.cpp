@@ -8,8 +8,13 @@
 
 namespace kvn {
 
-void OpenTextFiles::closeAll() {
-  while (!files_.empty()) (*files_.begin())->close();
+int OpenTextFiles::closeAll() {
+  int result = io_codes::ok;
+  while (!files_.empty()) {
+    const int code = (*files_.begin())->close();
+    if (result == io_codes::ok) result = code;
+  }
+  return result;
 }
 
 TextFile::TextFile(std::shared_ptr<OpenTextFiles> registry) : registry_(std::move(registry)) {}
@@ -59,7 +64,10 @@ int TextFile::close() {
   if (mode_ == Mode::closed) return io_codes::fileNotOpen;
   int result = io_codes::ok;
   if (console_) {
-    if (mode_ == Mode::output) consoleFlush();
+    if (mode_ == Mode::output) {
+      consoleFlush();
+      if (consoleFailed()) result = io_codes::diskWriteError;
+    }
   } else if (std::fclose(stream_) != 0) {
     result = io_codes::diskWriteError;
   }
@@ -83,7 +91,7 @@ int TextFile::write(std::string_view text) {
   if (mode_ == Mode::input) return io_codes::notOpenForOutput;
   if (console_) {
     consoleWrite(text);
-    return io_codes::ok;
+    return consoleFailed() ? io_codes::diskWriteError : io_codes::ok;
   }
   if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream_) != text.size()) {
     return io_codes::diskWriteError;

@@ -20,8 +20,9 @@ class OpenTextFiles {
  public:
   void add(TextFile* file) { files_.insert(file); }
   void erase(TextFile* file) { files_.erase(file); }
-  // Writes out and closes every open file.
-  void closeAll();
+  // Writes out and closes every open file; 0, or the code of the first
+  // failure (101 when a file's data could not be written out).
+  int closeAll();
   std::size_t size() const { return files_.size(); }
 
  private:

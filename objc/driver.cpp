@@ -33,13 +33,16 @@ void writeBanner(const QelOptions& options) {
 
 void initialize(QelRun& run) {
   if (!run.scanner.open(run.options.inpFile)) {
+    stopOnSignal();  // the read was cut short by the signal
     run.scanner.error(2, run.options.inpFile + " Could not be opened, Aborting");
   }
 }
 
 void compile(const std::vector<std::string>& args) {
   QelOptions options;
-  switch (readParameters(args, options)) {
+  const ParameterResult parameters = readParameters(args, options);
+  stopOnSignal();  // options read from standard input may have been cut short
+  switch (parameters) {
     case ParameterResult::usage:
       displayDirections();
     case ParameterResult::outFileHasExtension:
@@ -52,14 +55,17 @@ void compile(const std::vector<std::string>& args) {
   QelRun run(options);
   initialize(run);
   buildSymbolTable(run);
+  stopOnSignal();
   run.scanner.restartSource();
   parseCommands(run);
+  stopOnSignal();
   if (!run.moduleFile.close()) {
     run.scanner.error(2, "Temporary file " + run.moduleFile.name() + " could not be written, Aborting");
   }
   consoleWriteLine();
   consoleWriteLine("Code Generator Processing Start");
   runCodeGenerator(options, run.tables);
+  stopOnSignal();
   consoleWriteLine();
   if (options.libraryOutput) consoleWriteLine();
 }

@@ -1,31 +1,18 @@
 #include "objc/object_generator.h"
 
-#include <unistd.h>
-
 #include <string>
 
+#include "objc/qel_stop.h"
 #include "platform/console.h"
+#include "platform/replacing_file.h"
 
 namespace kvn::qel {
 namespace {
-
-// Creates an object file, replacing one of that name. The old file is
-// removed first rather than truncated: rewriting a truncated file makes
-// the file system flush it at close, which slows a run that replaces
-// thousands of files by orders of magnitude. (A directory of that name
-// stays and the file then cannot be created.)
-std::FILE* createObjectFile(const std::string& fileName) {
-  ::unlink(fileName.c_str());
-  return std::fopen(fileName.c_str(), "wb");
-}
 
 bool writeBlockIn(std::FILE* f, NumberEncoding enc, const simpleObjectParm& def, double Xofs,
                   double Yofs, double Zofs) {
   return writeSimpleBlock(f, enc, simpleBlockOf(def), point3d{Xofs, Yofs, Zofs});
 }
-
-// Closes `f`; false when its data could not be written out.
-bool closeFile(std::FILE* f, bool written) { return (std::fclose(f) == 0) && written; }
 
 }  // namespace
 
@@ -73,11 +60,15 @@ void generate3dObject::generateSimpleObjects() {
   if (options_.echoParse) consoleWriteLine("Generating simple objects");
   for (const simpleObjectParm& def : inListOrder(tables_.simpleObjectsList)) {
     if (!def.gen) continue;
-    const std::string fileName = def.name + simpleObjectExtension(encoding());
-    std::FILE* f = createObjectFile(fileName);
-    if (!f) genError("simple object file could not be opened for " + def.name);
-    const bool written = writeBlock(f, def, nullptr);
-    if (!closeFile(f, written)) genError("simple object file could not be written for " + def.name);
+    stopOnSignal();
+    // Written under a temporary name and renamed when complete: a failed
+    // write leaves the earlier file of that name as it was.
+    ReplacingFile file(def.name + simpleObjectExtension(encoding()));
+    if (!file.create()) genError("simple object file could not be opened for " + def.name);
+    const bool written = writeBlock(file.stream(), def, nullptr);
+    if (!written || !file.commit()) {
+      genError("simple object file could not be written for " + def.name);
+    }
   }
 }
 
@@ -85,27 +76,22 @@ void generate3dObject::generateComplexObjects() {
   if (options_.echoParse) consoleWriteLine("Generating complex objects");
   for (const complexObjectParm& def : inListOrder(tables_.complexObjectList)) {
     if (!def.gen) continue;
-    const std::string fileName = def.name + kComplexObjectExtension;
-    std::FILE* f = createObjectFile(fileName);
-    if (!f || !writeNumber(f, encoding(), def.childCnt)) {
-      if (f) std::fclose(f);
+    stopOnSignal();
+    ReplacingFile file(def.name + kComplexObjectExtension);
+    if (!file.create() || !writeNumber(file.stream(), encoding(), def.childCnt)) {
       genError("complex object file could not be opened for " + def.name);
     }
     bool written = true;
     for (const childParm& child : inListOrder(def.childList)) {
       const simpleObjectParm* simple = tables_.findSimpleObject(child.childName);
-      if (!simple) {
-        std::fclose(f);
-        genError("Child " + child.childName + " not found for " + def.name);
-      }
+      if (!simple) genError("Child " + child.childName + " not found for " + def.name);
       if (!blockFitsOffset(simpleBlockOf(*simple), point3d{child.Xofs, child.YOfs, child.Zofs})) {
-        std::fclose(f);
         genError("Child " + child.childName + " at its offset leaves the number range in " +
                  def.name);
       }
-      written = written && writeBlock(f, *simple, &child);
+      written = written && writeBlock(file.stream(), *simple, &child);
     }
-    if (!closeFile(f, written)) {
+    if (!written || !file.commit()) {
       genError("complex object file could not be written for " + def.name);
     }
   }

@@ -2,6 +2,7 @@
 
 #include "objc/complex_object.h"
 #include "objc/module_command.h"
+#include "objc/qel_stop.h"
 #include "objc/simple_object.h"
 #include "platform/console.h"
 
@@ -13,6 +14,7 @@ void buildSymbolTable(QelRun& run) {
   if (echo) consoleWriteLine("Starting first pass to build symbol table");
   for (commandType ct = scanner.getCommand(); ct != ctEOF && ct != ctError;
        ct = scanner.getCommand()) {
+    stopOnSignal();
     if (ct == ctNone) continue;
     if (echo) consoleWrite("Analyzing Qel Command : " + scanner.cmdText);
     if (ct == ctModule) {
@@ -50,6 +52,7 @@ void parseCommands(QelRun& run) {
   const bool echo = run.options.echoParse;
   for (commandType ct = scanner.getCommand(); ct != ctEOF && ct != ctError;
        ct = scanner.getCommand()) {
+    stopOnSignal();
     if (ct == ctNone) continue;
     if (echo) consoleWrite("Processing Qel command : " + scanner.cmdText);
     processCommand(run);

@@ -15,4 +15,6 @@ void consoleWriteLine(std::string_view text) {
 
 void consoleFlush() { std::fflush(stdout); }
 
+bool consoleFailed() { return std::ferror(stdout) != 0; }
+
 }  // namespace kvn

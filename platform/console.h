@@ -9,5 +9,8 @@ namespace kvn {
 void consoleWrite(std::string_view text);
 void consoleWriteLine(std::string_view text = {});
 void consoleFlush();
+// Whether writing to the console has failed (a file past its size limit,
+// a full disk, a closed output); once failed, it stays failed.
+bool consoleFailed();
 
 }  // namespace kvn

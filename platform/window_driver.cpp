@@ -12,6 +12,7 @@
 #include "platform/exit_actions.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
+#include "platform/stop_signals.h"
 
 namespace kvn {
 namespace {
@@ -19,6 +20,7 @@ namespace {
 constexpr std::uint64_t kFrameMillis = 1000 / 60 + 1;   // at most 60 frames a second
 constexpr std::uint64_t kPumpMillis = 50;               // events looked at while drawing
 constexpr int kExitOnWindowClosed = 255;
+constexpr int kStopCheckMillis = 100;                   // a stop signal ends the key wait
 
 bool isSet(const char* name) {
   const char* value = std::getenv(name);
@@ -85,9 +87,9 @@ class WindowDriver : public GraphicsDriver {
     show(screen);
     handleEvents();
     while (keysPressed_ == 0) {
+      if (stopSignal() != 0) return true;
       SDL_Event event;
-      if (!SDL_WaitEvent(&event)) return true;
-      handleEvent(event);
+      if (SDL_WaitEventTimeout(&event, kStopCheckMillis)) handleEvent(event);
     }
     --keysPressed_;
     return true;

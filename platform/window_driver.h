@@ -4,7 +4,7 @@
 // the window are kept until the key wait takes one. Closing the window
 // ends the program at once (leaving graphics) with exit code 255; the
 // window looks at its events while lines are drawn, at each frame and in
-// the key wait. The display connection, once made, stays open until the
+// the key wait, which a stop signal also ends. The display connection, once made, stays open until the
 // process ends.
 #pragma once
 

@@ -2,6 +2,9 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,7 +20,31 @@ namespace kvn::test_support {
 
 namespace {
 constexpr auto kTimeout = std::chrono::seconds(20);
+
+bool holdsSomething(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && info.st_size > 0;
 }
+
+bool pipeDrained(int pipeEnd) {
+  int waiting = 0;
+  return ioctl(pipeEnd, FIONREAD, &waiting) == 0 && waiting == 0;
+}
+
+// What the child sets up before it starts the program: the signals as a
+// shell leaves them and the file-size limit.
+void prepareChild(const ProgramRun& run) {
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ, SIGPIPE}) ::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  if (run.fileSizeLimit > 0) {
+    const rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
+  }
+}
+
+}  // namespace
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -39,10 +66,12 @@ ProgramResult runProgram(const ProgramRun& run, const fs::path& folder, const fs
   writeFile(inPath, run.input);
   std::vector<std::string> env = run.env;
   ProgramResult result;
+  int inputPipe[2] = {-1, -1};
+  if (run.inputStaysOpen && pipe2(inputPipe, O_CLOEXEC) != 0) return result;
   const pid_t pid = fork();
   if (pid == 0) {
     if (chdir(folder.c_str()) != 0) _exit(126);
-    const int in = open(inPath.c_str(), O_RDONLY);
+    const int in = run.inputStaysOpen ? inputPipe[0] : open(inPath.c_str(), O_RDONLY);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (in < 0 || out < 0 || err < 0) _exit(126);
@@ -53,6 +82,7 @@ ProgramResult runProgram(const ProgramRun& run, const fs::path& folder, const fs
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("KAVRIN_GRAPHICS", "none", 1);
+    prepareChild(run);
     for (auto& e : env) putenv(e.data());
     std::vector<char*> argv;
     argv.push_back(const_cast<char*>(run.binary.c_str()));
@@ -61,10 +91,25 @@ ProgramResult runProgram(const ProgramRun& run, const fs::path& folder, const fs
     execv(run.binary.c_str(), argv.data());
     _exit(127);
   }
+  if (run.inputStaysOpen) {
+    close(inputPipe[0]);
+    // The input is smaller than a pipe holds: the write does not wait.
+    const ssize_t written = write(inputPipe[1], run.input.data(), run.input.size());
+    (void)written;
+  }
   const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+  const fs::path marker = folder / run.signalWhenWritten;
+  const auto readyForSignal = [&] {
+    return run.signalWhenWritten.empty() ? run.inputStaysOpen && pipeDrained(inputPipe[1])
+                                         : holdsSomething(marker);
+  };
   int status = 0;
   while (true) {
     if (waitpid(pid, &status, WNOHANG) == pid) break;
+    if (run.signal != 0 && !result.signalSent && readyForSignal()) {
+      kill(pid, run.signal);
+      result.signalSent = true;
+    }
     if (std::chrono::steady_clock::now() > deadline) {
       kill(-pid, SIGKILL);
       kill(pid, SIGKILL);
@@ -74,6 +119,7 @@ ProgramResult runProgram(const ProgramRun& run, const fs::path& folder, const fs
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
+  if (run.inputStaysOpen) close(inputPipe[1]);
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   result.output = readFile(outPath);
