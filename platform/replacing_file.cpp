@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace kvn {
 namespace {
@@ -18,6 +19,22 @@ std::string temporaryNameFor(const std::string& path, int attempt) {
   const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
   return folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt) +
          ".tmp";
+}
+
+// Gives `from` the name `to`. When a file of that name exists, the two
+// names are exchanged and the old file is then removed under the
+// temporary name: the name stays on a complete file throughout, and the
+// file system does not write the new file out at once as it does for a
+// rename over an existing file (which makes replacing thousands of files
+// ten times slower).
+bool moveOver(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::unlink(from.c_str()) == 0) return true;
+    // A folder took the name after the file was created: it gets it back.
+    ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE);
+    return false;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
 bool isFolder(const std::string& path) {
@@ -56,7 +73,7 @@ bool ReplacingFile::commit() {
   const bool written = std::ferror(stream_) == 0;
   const bool closed = std::fclose(stream_) == 0;
   stream_ = nullptr;
-  if (!written || !closed || ::rename(temporaryPath_.c_str(), path_.c_str()) != 0) {
+  if (!written || !closed || !moveOver(temporaryPath_, path_)) {
     abandon();
     return false;
   }
