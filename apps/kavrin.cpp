@@ -11,8 +11,10 @@
 #include "engine3d/script/interpreter3d.h"
 #include "interp/command_line.h"
 #include "interp/large_stack.h"
+#include "platform/console.h"
 #include "platform/exit_actions.h"
 #include "platform/graphics.h"
+#include "platform/io_result.h"
 #include "platform/stop_signals.h"
 
 namespace {
@@ -29,9 +31,11 @@ namespace {
     kvn::endProgram(100);
   }
   kvn::endProgramOnStopSignal();
-  // The files MAIN left open are written out now, so that a failure is
-  // reported as the failed write it is.
+  // The files MAIN left open and the console output are written out now,
+  // so that a failure is reported as the failed write it is.
   if (const int code = interpreter->openFiles->closeAll()) kvn::runtimeError(code);
+  kvn::consoleFlush();
+  if (kvn::consoleFailed()) kvn::runtimeError(kvn::io_codes::diskWriteError);
   kvn::graphics().waitForKey();
   kvn::endProgramOnStopSignal();
   interpreter.reset();
