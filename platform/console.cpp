@@ -15,4 +15,10 @@ void consoleWriteLine(std::string_view text) {
 
 void consoleFlush() { std::fflush(stdout); }
 
+void diagnosticWriteLine(std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace kvn
