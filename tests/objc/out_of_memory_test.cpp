@@ -16,10 +16,12 @@
 
 namespace {
 
+#ifndef KAVRIN_SANITIZED
 std::string readAll(const std::filesystem::path& path) {
   std::ifstream in(path);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
+#endif
 
 TEST(QelOutOfMemory, EndsWithRuntimeError203AtTheLineBeingRead) {
 #ifdef KAVRIN_SANITIZED
