@@ -20,10 +20,14 @@
 namespace {
 
 [[noreturn]] void runProgram(const std::vector<std::string>& words) {
+  std::unique_ptr<kvn::Interpreter3d> interpreter;
+  const kvn::FaultLocationScope location([&interpreter] {
+    return interpreter ? interpreter->faultLocation() : std::string();
+  });
   kvn::CalcAxisDeg();
   kvn::startGraphics();
   const std::string scriptFileName = kvn::parseCommandLine(words);
-  auto interpreter = std::make_unique<kvn::Interpreter3d>();
+  interpreter = std::make_unique<kvn::Interpreter3d>();
   try {
     interpreter->loadScript(scriptFileName);
     interpreter->run("MAIN");

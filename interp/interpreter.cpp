@@ -177,6 +177,8 @@ void Interpreter::resetScript() {
 
 void Interpreter::loadScript(std::string_view fileName) {
   errorFlag = false;
+  scriptName.assign(fileName);
+  runningScript = false;
   definingRoutine.clear();
   lineNumber = 0;
   callDepth = 0;
@@ -192,16 +194,38 @@ void Interpreter::loadScript(std::string_view fileName) {
     raiseMessage(message);
   }
   lookTable = std::make_unique<LblTable>("Look");
+  std::vector<RoutineLines> routines;
   for (const std::string& line : lines) {
     lineLoaded(line);
     ++lineNumber;
+    const bool wasDefining = !definingRoutine.empty();
     scanHeader(line);
+    if (!wasDefining && !definingRoutine.empty()) routines.push_back({definingRoutine, lineNumber, 0});
+    if (wasDefining && definingRoutine.empty()) routines.back().lastLine = lineNumber;
     codeTable->current().text = codeTable->storeText(line);
     codeTable->putByNumber(lineNumber);
   }
   lineCount = lineNumber;
+  if (!routines.empty() && routines.back().lastLine == 0) routines.back().lastLine = lineCount;
+  warnUnbalancedConstructs(lines, routines);
   runGlobalDeclarations();
   lookTable.reset();
+}
+
+void Interpreter::warnUnbalancedConstructs(std::span<const std::string> lines,
+                                           const std::vector<RoutineLines>& routines) {
+  for (const RoutineLines& routine : routines) {
+    for (const ConstructWarning& warning : checkConstructs(lines, routine)) {
+      diagnosticWriteLine(scriptName + ":" + std::to_string(warning.line) + ": warning: " + warning.text);
+    }
+  }
+}
+
+std::string Interpreter::faultLocation() const {
+  if (runningScript && lineNumber >= 1 && lineNumber <= lineCount) {
+    return scriptName + ":" + std::to_string(lineNumber) + ":" + std::to_string(linePos);
+  }
+  return scriptName;
 }
 
 void Interpreter::scanHeader(std::string_view line) {
@@ -247,6 +271,7 @@ void Interpreter::scanHeader(std::string_view line) {
 }
 
 void Interpreter::runGlobalDeclarations() {
+  const RunningScript running(*this);
   for (std::size_t i = 0; i < lookTable->size(); ++i) {
     const std::int32_t line = lookTable->at(i).line;
     jumpTo(line, 1);

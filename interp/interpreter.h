@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "interp/construct_check.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
 #include "lang/call_area.h"
@@ -105,6 +107,12 @@ class Interpreter {
   void loadScript(std::string_view fileName);
   void resetScript();
 
+  // Where the interpreter stands, for the location line of a run-time
+  // error: "demo.kvn:12:9" while a script line is being run (the line and
+  // the scan position), the script's name alone outside the script's lines
+  // (loading, the wait after MAIN), empty before a script was named.
+  std::string faultLocation() const;
+
   // The function registry.
   void registerFunction(std::string_view name, ValueType resultType, SystemCallback callback);
   void addParameter(std::string_view name, ValueType type, bool byReference);
@@ -169,6 +177,8 @@ class Interpreter {
   std::int32_t lineCount = 0;
   int loopDepth = 0;
   bool errorFlag = false;
+  std::string scriptName;  // the file name as loaded
+  bool runningScript = false;  // the scan position is a place in the script being run
   Flow flow = Flow::normal;
   int flowLoopLevel = 0;  // for Flow::loopJump: the level of the loop that moved
 
@@ -268,6 +278,7 @@ class Interpreter {
 
   void runGlobalDeclarations();
   void scanHeader(std::string_view line);
+  void warnUnbalancedConstructs(std::span<const std::string> lines, const std::vector<RoutineLines>& routines);
   void releaseVariables(VarTable& table);
   void checkNesting();
 
@@ -297,7 +308,6 @@ class Interpreter {
   void restorePeekedRecord();
   void scanString(std::string& text);
   void scanNumber(std::string& text);
-  void scanOperator();
   void skipRemark();
   bool advanceLine();
   void setLine(std::int32_t number);
@@ -313,6 +323,23 @@ class Interpreter {
   std::unique_ptr<TextFile> consoleInput_;
   const char* stackBase_ = nullptr;
   std::size_t stackLimit_ = 0;
+};
+
+// While it lives, the scan position is a place in the script being run:
+// a run-time error then names its line and offset.
+class RunningScript {
+ public:
+  explicit RunningScript(Interpreter& interpreter)
+      : interpreter_(interpreter), was_(interpreter.runningScript) {
+    interpreter.runningScript = true;
+  }
+  ~RunningScript() { interpreter_.runningScript = was_; }
+  RunningScript(const RunningScript&) = delete;
+  RunningScript& operator=(const RunningScript&) = delete;
+
+ private:
+  Interpreter& interpreter_;
+  bool was_;
 };
 
 }  // namespace kvn

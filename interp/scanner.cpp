@@ -4,6 +4,7 @@
 
 #include "interp/char_sets.h"
 #include "interp/interpreter.h"
+#include "interp/lexical_items.h"
 #include "interp/word_index.h"
 
 namespace kvn {
@@ -20,27 +21,6 @@ struct CharSet {
 constexpr CharSet kBlanks("\t ");
 constexpr CharSet kWordStop("\t ()*+,-/:;[]");
 constexpr CharSet kHeaderStop("\t (:;");
-constexpr CharSet kOperatorStart(":<=>");
-constexpr CharSet kOperatorSecond("=><");
-
-int singleCharacterToken(char c) {
-  switch (c) {
-    case ',': return tok::comma;
-    case '(': return tok::openParen;
-    case ')': return tok::closeParen;
-    case ';': return tok::semicolon;
-    case '+': return tok::plus;
-    case '/': return tok::slash;
-    case '-': return tok::minus;
-    case '*': return tok::star;
-    case '%': return tok::percent;
-    case '[': return tok::openBracket;
-    case ']': return tok::closeBracket;
-    default: return -1;
-  }
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The letters a to z as capitals; every other character stays.
 void upcaseInPlace(std::string& text) {
@@ -128,11 +108,11 @@ void Interpreter::scanToken(std::string& text) {
   const char c = currentLine[static_cast<std::size_t>(linePos - 1)];
   if (c == '"' || c == '\'') {
     scanString(text);
-  } else if (isDigit(c)) {
+  } else if (lexical::isDigit(c)) {
     scanNumber(text);
-  } else if (kOperatorStart(c)) {
-    scanOperator();
-  } else if (const int single = singleCharacterToken(c); single >= 0) {
+  } else if (lexical::startsOperator(c)) {
+    token = lexical::readOperator(currentLine, linePos);
+  } else if (const int single = lexical::singleCharacterToken(c); single >= 0) {
     token = single;
     ++linePos;
   } else {
@@ -230,91 +210,23 @@ void Interpreter::skipRemark() {
 }
 
 void Interpreter::scanString(std::string& text) {
-  const char delimiter = currentLine[static_cast<std::size_t>(linePos - 1)];
-  const int size = static_cast<int>(currentLine.size());
-  text.clear();
-  ++linePos;
-  while (linePos <= size) {
-    const char c = currentLine[static_cast<std::size_t>(linePos - 1)];
-    if (c == delimiter) {
-      if (linePos == size || currentLine[static_cast<std::size_t>(linePos)] != delimiter) {
-        ++linePos;
-        token = tok::stringLiteral;
-        return;
-      }
-      text.push_back(delimiter);
-      linePos += 2;
-    } else {
-      text.push_back(c);
-      ++linePos;
-    }
+  if (lexical::readString(currentLine, linePos, text)) {
+    token = tok::stringLiteral;
+    return;
   }
   token = tok::error;
   raise(5);
 }
 
 void Interpreter::scanNumber(std::string& text) {
-  const int size = static_cast<int>(currentLine.size());
   const int start = linePos;
-  bool dot = false;
-  bool exponent = false;
-  bool sign = false;
-  for (;;) {
-    ++linePos;
-    if (linePos > size) break;
-    const char c = currentLine[static_cast<std::size_t>(linePos - 1)];
-    if (isDigit(c)) continue;
-    if (c == '.') {
-      if (dot || exponent) {
-        token = tok::error;
-        raise(6);
-      }
-      dot = true;
-      continue;
-    }
-    if (c == 'E' || c == 'e') {
-      if (exponent) {
-        token = tok::error;
-        raise(7);
-      }
-      exponent = true;
-      continue;
-    }
-    if ((c == '+' || c == '-') && exponent && !sign) {
-      sign = true;
-      continue;
-    }
-    break;
+  bool real = false;
+  if (const int error = lexical::readNumber(currentLine, linePos, real)) {
+    token = tok::error;
+    raise(error);
   }
   text.assign(currentLine.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(linePos - start)));
-  token = dot || exponent ? tok::realLiteral : tok::integerLiteral;
-}
-
-void Interpreter::scanOperator() {
-  const char first = currentLine[static_cast<std::size_t>(linePos - 1)];
-  ++linePos;
-  if (linePos <= static_cast<int>(currentLine.size())) {
-    const char second = currentLine[static_cast<std::size_t>(linePos - 1)];
-    if (kOperatorSecond(second)) {
-      int pair = -1;
-      if (first == ':' && second == '=') pair = tok::assign;
-      else if (first == '<' && second == '>') pair = tok::notEqual;
-      else if (first == '>' && second == '=') pair = tok::greaterEqual;
-      else if (first == '<' && second == '=') pair = tok::lessEqual;
-      if (pair >= 0) {
-        ++linePos;
-        token = pair;
-        return;
-      }
-      // Any other pair is its first character alone.
-    }
-  }
-  switch (first) {
-    case '=': token = tok::equal; break;
-    case ':': token = tok::colon; break;
-    case '>': token = tok::greater; break;
-    default: token = tok::less; break;
-  }
+  token = real ? tok::realLiteral : tok::integerLiteral;
 }
 
 void Interpreter::routineTableChanged() { ++routineGeneration_; }

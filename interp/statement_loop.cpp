@@ -99,6 +99,7 @@ void Interpreter::run(std::string_view routineName) {
   PrcRecord routine = prcTable->current();
   CallFrame& frame = pushCallFrame(routine.name.view(), routine.resultType);
   frame.loopBase = 0;
+  const RunningScript running(*this);
   enterRoutineBody(routine, frame);
   errorFlag = false;
   runBlock(TokenSet{});

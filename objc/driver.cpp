@@ -31,6 +31,18 @@ void writeBanner(const QelOptions& options) {
   consoleWriteLine();
 }
 
+// Where a run-time error stands: the source line being read and the scan
+// position in it while the passes read the source, else the source alone.
+std::string sourceLocation(const QelRun& run, bool readingSource) {
+  const SourceScanner& scanner = run.scanner;
+  std::string where = run.options.inpFile;
+  if (readingSource && scanner.linesRead > 0) {
+    where += ":" + std::to_string(scanner.linesRead);
+    if (scanner.inpOffset > 0) where += ":" + std::to_string(scanner.inpOffset);
+  }
+  return where;
+}
+
 void initialize(QelRun& run) {
   if (!run.scanner.open(run.options.inpFile)) {
     stopOnSignal();  // the read was cut short by the signal
@@ -53,12 +65,16 @@ void compile(const std::vector<std::string>& args) {
   }
   writeBanner(options);
   QelRun run(options);
+  bool readingSource = false;
+  const FaultLocationScope location([&run, &readingSource] { return sourceLocation(run, readingSource); });
   initialize(run);
+  readingSource = true;
   buildSymbolTable(run);
   stopOnSignal();
   run.scanner.restartSource();
   parseCommands(run);
   stopOnSignal();
+  readingSource = false;
   if (!run.moduleFile.close()) {
     run.scanner.error(2, "Temporary file " + run.moduleFile.name() + " could not be written, Aborting");
   }

@@ -17,4 +17,10 @@ void consoleFlush() { std::fflush(stdout); }
 
 bool consoleFailed() { return std::ferror(stdout) != 0; }
 
+void diagnosticWriteLine(std::string_view text) {
+  if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stderr);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
 }  // namespace kvn

@@ -1,5 +1,7 @@
 // The text console: standard output, written as it comes and flushed
-// before any input is read; line end LF.
+// before any input is read; line end LF. Standard error carries only the
+// lines added for the user in the form compilers use (load-time warnings,
+// the location of a run-time error).
 #pragma once
 
 #include <string_view>
@@ -12,5 +14,8 @@ void consoleFlush();
 // Whether writing to the console has failed (a file past its size limit,
 // a full disk, a closed output); once failed, it stays failed.
 bool consoleFailed();
+
+// One line on standard error.
+void diagnosticWriteLine(std::string_view text);
 
 }  // namespace kvn

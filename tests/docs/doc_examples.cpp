@@ -149,13 +149,19 @@ class Extractor {
       attachTo_ = &ex.steps.back();
       return;
     }
-    if (info == "input" || info == "output" || info == "trace") {
+    if (info == "input" || info == "output" || info == "stderr" || info == "trace") {
       if (!attachTo_) {
         problem(line, "```" + info + " block that follows no example run");
         return;
       }
-      bool& has = info == "input" ? attachTo_->hasInput : info == "output" ? attachTo_->checkOutput : attachTo_->checkTrace;
-      std::string& text = info == "input" ? attachTo_->input : info == "output" ? attachTo_->expectedOutput : attachTo_->expectedTrace;
+      bool& has = info == "input"    ? attachTo_->hasInput
+                  : info == "output" ? attachTo_->checkOutput
+                  : info == "stderr" ? attachTo_->hasErrors
+                                     : attachTo_->checkTrace;
+      std::string& text = info == "input"    ? attachTo_->input
+                          : info == "output" ? attachTo_->expectedOutput
+                          : info == "stderr" ? attachTo_->expectedErrors
+                                             : attachTo_->expectedTrace;
       if (has) problem(line, "second ```" + info + " block for one run");
       has = true;
       text = content;

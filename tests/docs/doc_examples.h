@@ -13,9 +13,11 @@
 // `file` nor `run` announces a ```kvn block that is saved as NAME.kvn and
 // run as `kavrin NAME.kvn`.
 //
-// Fenced blocks tagged ```input, ```output and ```trace that follow a run
-// (before the next marker or another fenced block) give its standard
-// input, its exact standard output and the exact graphics trace it draws;
+// Fenced blocks tagged ```input, ```output, ```stderr and ```trace that
+// follow a run (before the next marker or another fenced block) give its
+// standard input, its exact standard output, its exact standard error (a
+// run without one must write nothing there) and the exact graphics trace
+// it draws;
 // a block tagged ```hex FILE gives the bytes of FILE after the run, as
 // hexadecimal pairs (anything after a "|" on a line is a remark).
 // Every ```kvn and ```3dd block must carry a marker.
@@ -42,6 +44,8 @@ struct ExampleStep {
   std::string input;
   bool checkOutput = false;
   std::string expectedOutput;
+  bool hasErrors = false;
+  std::string expectedErrors;  // standard error: empty unless a ```stderr block says
   bool checkTrace = false;
   std::string expectedTrace;
   std::vector<std::pair<std::string, std::string>> expectedFiles;  // name, bytes

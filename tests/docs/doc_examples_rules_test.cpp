@@ -18,6 +18,7 @@ TEST(ExampleExtractor, ReadsFilesRunsAndTheirExpectations) {
       "```input\n5\n```\n"
       "then\n"
       "```output\nhi\n```\n"
+      "```stderr\nhello.kvn:1: warning\n```\n"
       "```trace\ninit 639 479\n```\n"
       "```hex A.3d2\n81 00 | one\n0a\n```\n";
   std::vector<std::string> problems;
@@ -39,6 +40,8 @@ TEST(ExampleExtractor, ReadsFilesRunsAndTheirExpectations) {
   EXPECT_EQ(run.expectedExit, 3);
   EXPECT_EQ(run.input, "5\n");
   EXPECT_EQ(run.expectedOutput, "hi\n");
+  EXPECT_EQ(run.expectedErrors, "hello.kvn:1: warning\n");
+  EXPECT_EQ(shape.steps[1].expectedErrors, "");
   EXPECT_EQ(run.expectedTrace, "init 639 479\n");
   ASSERT_EQ(run.expectedFiles.size(), 1u);
   EXPECT_EQ(run.expectedFiles[0].first, "A.3d2");

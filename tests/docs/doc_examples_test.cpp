@@ -90,6 +90,7 @@ class DocumentExample : public testing::TestWithParam<DocExample> {
       if (step.checkOutput) {
         EXPECT_EQ(r.output, step.expectedOutput);
       }
+      EXPECT_EQ(r.errors, step.expectedErrors) << "standard error";
       EXPECT_EQ(r.exitCode, step.expectedExit) << "output:\n" << r.output << "\nstandard error:\n" << r.errors;
       if (step.checkTrace) {
         EXPECT_EQ(readFile(work / "trace.txt"), step.expectedTrace);

@@ -44,11 +44,12 @@ class ExampleScripts : public ::testing::Test {
   }
 
   // Runs examples/NAME.kvn with the given graphics and no input; the exit
-  // code, with standard output left in out.txt.
+  // code, with standard output left in out.txt and standard error in
+  // err.txt.
   int runExample(const std::string& name, const std::string& graphics) {
     const std::string script = std::string(SOURCE_DIR) + "/examples/" + name;
     return runIn(folder, "KAVRIN_GRAPHICS=" + graphics + " timeout 60 " + quoted(KAVRIN_BIN) + " " + quoted(script) +
-                             " </dev/null >out.txt 2>&1");
+                             " </dev/null >out.txt 2>err.txt");
   }
 
   TempFolder folder;
@@ -59,12 +60,14 @@ TEST_F(ExampleScripts, EachRunsToItsEndAndDraws) {
     SCOPED_TRACE(name);
     EXPECT_EQ(runExample(name, "trace:trace.txt"), 0);
     EXPECT_EQ(readWholeFile(folder.file("out.txt")), "");
+    EXPECT_EQ(readWholeFile(folder.file("err.txt")), "");  // no warning
     const std::string trace = readWholeFile(folder.file("trace.txt"));
     EXPECT_NE(trace.find("\nline "), std::string::npos);
     EXPECT_TRUE(trace.ends_with("close\n"));
   }
   EXPECT_EQ(runExample("hello", "none"), 0);
   EXPECT_EQ(readWholeFile(folder.file("out.txt")), "Hello, world\n");
+  EXPECT_EQ(readWholeFile(folder.file("err.txt")), "");
 }
 
 TEST_F(ExampleScripts, WithoutItsObjectFileAScriptSaysWhatToCompile) {

@@ -1,5 +1,5 @@
 // A script that needs more memory than the process may have ends with
-// run-time error 203, not with an abort.
+// run-time error 203, not with an abort, and says where on standard error.
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 
 namespace {
@@ -32,10 +33,12 @@ TEST(OutOfMemory, EndsWithRuntimeError203) {
               "ENDPROC\n";
   }
   const std::string out = (dir / "out.txt").string();
+  const std::string err = (dir / "err.txt").string();
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(dir.c_str()) != 0) _exit(126);
     if (!std::freopen(out.c_str(), "w", stdout)) _exit(126);
+    if (!std::freopen(err.c_str(), "w", stderr)) _exit(126);
     if (!std::freopen("/dev/null", "r", stdin)) _exit(126);
     rlimit limit{1536UL << 20, 1536UL << 20};  // room for the large stack's reservation, not for the string
     setrlimit(RLIMIT_AS, &limit);
@@ -50,6 +53,11 @@ TEST(OutOfMemory, EndsWithRuntimeError203) {
   ASSERT_TRUE(WIFEXITED(status)) << "ended by a signal; output:\n" << text;
   EXPECT_EQ(WEXITSTATUS(status), 203) << text;
   EXPECT_EQ(text, "growing\nRuntime error 203\n");
+  // The location line names the script line that ran out of memory.
+  std::ifstream errors(err);
+  const std::string location((std::istreambuf_iterator<char>(errors)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(std::regex_match(location, std::regex("grow\\.kvn:5:[0-9]+: run-time error 203: out of memory\n")))
+      << location;
   std::filesystem::remove_all(dir);
 #endif
 }
