@@ -5,6 +5,7 @@
 #include "interp/char_sets.h"
 #include "interp/interpreter.h"
 #include "interp/word_index.h"
+#include "tables/cache_switch.h"
 
 namespace kvn {
 namespace {
@@ -142,7 +143,7 @@ void Interpreter::scanToken(std::string& text) {
 }
 
 bool Interpreter::peekCacheMatches() const {
-  return peek_.valid && peek_.startLine == lineNumber && peek_.startPos == linePos &&
+  return cachesOn && peek_.valid && peek_.startLine == lineNumber && peek_.startPos == linePos &&
          peek_.callDepth == callDepth && peek_.variableGeneration == variableGeneration_ &&
          peek_.routineGeneration == routineGeneration_;
 }
@@ -321,6 +322,7 @@ void Interpreter::routineTableChanged() { ++routineGeneration_; }
 void Interpreter::variableTableChanged() { ++variableGeneration_; }
 
 bool Interpreter::mayNameRoutine(std::string_view word) {
+  if (!cachesOn) return true;
   if (routineFilter_.builtSize != prcTable->size() || routineFilter_.builtGeneration != routineGeneration_) {
     routineFilter_.clear();
     for (std::size_t i = 0; i < prcTable->size(); ++i) routineFilter_.add(prcTable->at(i).name.view());
