@@ -5,6 +5,7 @@
 #include "interp/char_sets.h"
 #include "interp/interpreter.h"
 #include "interp/word_index.h"
+#include "lang/number_text.h"
 #include "tables/cache_switch.h"
 
 namespace kvn {
@@ -105,15 +106,69 @@ bool Interpreter::advanceLine() {
 }
 
 // Scans one token from the scan position into `token` and, for literals
-// and words, `text`.
+// and words, `text`: replayed when the same position was scanned before.
 void Interpreter::scanToken(std::string& text) {
   lastFound_ = FoundRecord::none;
+  scannedNumber_ = LiteralNumber{};
+  if (cachesOn) {
+    if (const ScannedToken* scan = tokenCache_.find(lineNumber, linePos)) {
+      replayScan(*scan, text);
+      return;
+    }
+  }
+  const std::int32_t startLine = lineNumber;
+  const int startPos = linePos;
+  const bool word = scanText(text);
+  if (cachesOn && token != tok::end && token != tok::error) rememberScan(startLine, startPos, word, text);
+}
+
+void Interpreter::rememberScan(std::int32_t startLine, int startPos, bool word, const std::string& text) {
+  ScannedToken scan;
+  scan.isWord = word;
+  scan.code = word && lastFound_ != FoundRecord::keyword ? tok::unknownIdentifier : token;
+  scan.endLine = lineNumber;
+  scan.endPos = linePos;
+  if (word || token == tok::stringLiteral || token == tok::realLiteral || token == tok::integerLiteral) {
+    scan.text = text;
+  }
+  if (token == tok::realLiteral || token == tok::integerLiteral) {
+    std::size_t badPosition = 0;
+    scan.hasNumber = parseNumberText(text, false, scan.number, badPosition);
+    scannedNumber_ = LiteralNumber{scan.hasNumber, scan.number};
+  }
+  tokenCache_.remember(startLine, startPos, std::move(scan));
+}
+
+// Does what the scan that produced `scan` did: the same end position, text
+// and token; a word that is no keyword is looked up again.
+void Interpreter::replayScan(const ScannedToken& scan, std::string& text) {
+  if (scan.endLine != lineNumber) {
+    lineNumber = scan.endLine;
+    setLine(lineNumber);
+  }
+  linePos = scan.endPos;
+  if (scan.isWord) {
+    text.assign(scan.text);
+    token = scan.code == tok::unknownIdentifier ? lookUpName(text) : keywordFound(scan.code, text);
+    return;
+  }
+  token = scan.code;
+  if (token == tok::stringLiteral) {
+    text.assign(scan.text);
+  } else if (token == tok::realLiteral || token == tok::integerLiteral) {
+    text.assign(scan.text);
+    scannedNumber_ = LiteralNumber{scan.hasNumber, scan.number};
+  }
+}
+
+// Scans the text at the scan position; true when the token is a word.
+bool Interpreter::scanText(std::string& text) {
   skipBlanks(currentLine, linePos);
   for (;;) {
     if (linePos > static_cast<int>(currentLine.size())) {
       if (!advanceLine()) {
         token = tok::end;
-        return;
+        return false;
       }
       skipBlanks(currentLine, linePos);
       continue;
@@ -122,7 +177,7 @@ void Interpreter::scanToken(std::string& text) {
     skipRemark();
     if (errorFlag) {
       token = tok::error;
-      return;
+      return false;
     }
     skipBlanks(currentLine, linePos);
   }
@@ -139,7 +194,9 @@ void Interpreter::scanToken(std::string& text) {
   } else {
     getWord(currentLine, linePos, true, kWordStop.members.data(), text);
     token = classifyWord(text);
+    return true;
   }
+  return false;
 }
 
 bool Interpreter::peekCacheMatches() const {
@@ -169,6 +226,7 @@ void Interpreter::nextToken() {
     restorePeekedRecord();
     token = peek_.token;
     if (peek_.hasText) tokenText.assign(peekText_);
+    literal_ = peek_.number;
     lineNumber = peek_.endLine;
     linePos = peek_.endPos;
     currentLine = peek_.endText;
@@ -176,6 +234,7 @@ void Interpreter::nextToken() {
   }
   peek_.valid = false;
   scanToken(tokenText);
+  literal_ = scannedNumber_;
 }
 
 // The next token's code without consuming it. The peeked token is kept, so
@@ -204,6 +263,7 @@ int Interpreter::peekToken() {
   peek_.endLine = lineNumber;
   peek_.endPos = linePos;
   peek_.endText = currentLine;
+  peek_.number = scannedNumber_;
   peek_.found = lastFound_;
   switch (lastFound_) {
     case FoundRecord::keyword: peek_.keyword = cmdTable->current(); break;
@@ -336,14 +396,21 @@ bool Interpreter::mayNameRoutine(std::string_view word) {
 // routine's level, globals. A successful lookup leaves its record in the
 // table's current buffer.
 int Interpreter::classifyWord(std::string_view word) {
-  if (const int keyword = keywordCode(word); keyword >= 0) {
-    CmdRecord& record = cmdTable->current();
-    record.tag = -1;
-    record.name.assign(word);
-    record.code = static_cast<std::int16_t>(keyword);
-    lastFound_ = FoundRecord::keyword;
-    return keyword;
-  }
+  if (const int keyword = keywordCode(word); keyword >= 0) return keywordFound(keyword, word);
+  return lookUpName(word);
+}
+
+int Interpreter::keywordFound(int keyword, std::string_view word) {
+  CmdRecord& record = cmdTable->current();
+  record.tag = -1;
+  record.name.assign(word);
+  record.code = static_cast<std::int16_t>(keyword);
+  lastFound_ = FoundRecord::keyword;
+  return keyword;
+}
+
+// A word that is no keyword: a routine, a variable or nothing known.
+int Interpreter::lookUpName(std::string_view word) {
   if (mayNameRoutine(word) && prcTable->findByName(word)) {
     lastFound_ = FoundRecord::routine;
     return tok::routineName;
