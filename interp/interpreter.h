@@ -306,6 +306,8 @@ class Interpreter {
   void replayScan(const ScannedToken& scan, std::string& text);
   int keywordFound(int keyword, std::string_view word);
   int lookUpName(std::string_view word);
+  bool appendsToItself(std::string_view target) const;
+  bool appendInPlace(const VarRecord& target);
   bool peekCacheMatches() const;
   void restorePeekedRecord();
   void scanString(std::string& text);
