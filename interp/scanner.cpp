@@ -241,6 +241,14 @@ void Interpreter::nextToken() {
 // that peeking again or reading it costs no second scan.
 int Interpreter::peekToken() {
   if (errorFlag) return tok::error;
+  if (cachesOn) {
+    // A remembered scan of anything but a name is peeked at no cost: its
+    // scan leaves nothing behind but what reading it sets again.
+    if (const ScannedToken* scan = tokenCache_.find(lineNumber, linePos)) {
+      if (!scan->isWord) return scan->code;
+      if (scan->code != tok::unknownIdentifier) return keywordFound(scan->code, scan->text);
+    }
+  }
   if (peekCacheMatches()) {
     restorePeekedRecord();
     return peek_.token;
