@@ -21,7 +21,7 @@ python=$(command -v python3 >/dev/null && python3 -c "import sys; print(sys.exec
 # The CPU seconds of one command (user + system), run in the work folder.
 cpuSeconds() {
   local TIMEFORMAT='%3U %3S' times
-  times=$( { time (cd "$work" && "$@" </dev/null >/dev/null 2>&1); } 2>&1 )
+  times=$( { time (cd "$work" && "$@" </dev/null >/dev/null 2>&1 || true); } 2>&1 )
   awk '{ printf "%.3f\n", $1 + $2 }' <<<"$times"
 }
 
@@ -58,7 +58,7 @@ writeScaling() {  # FILE GLOBALS ROUTINES
     for ((i = 1; i <= $2; i++)); do echo "  g$i : LONGINT"; done
     echo "ENDVAR"
     for ((i = 1; i <= $3; i++)); do printf 'PROCEDURE P%d\nENDPROC\n' "$i"; done
-    printf 'PROCEDURE Advance(n : LONGINT)\n  total := total + n % 3\nENDPROC\n'
+    printf 'PROCEDURE Advance(n : LONGINT)\n  total := total + n %% 3\nENDPROC\n'
     printf 'PROCEDURE MAIN\n  VAR i : LONGINT ENDVAR\n  FOR i := 1 TO 300000\n    Advance(i)\n  ENDFOR\n  WRITELN(total : 1)\nENDPROC\n'
   } >"$1"
 }
