@@ -4,7 +4,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure test test-normal test-asan demo bench install uninstall clean
+.PHONY: all deps configure test test-normal test-asan demo bench bench-micro install uninstall clean
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -28,7 +28,12 @@ test-asan: deps
 demo: all
 	@bash scripts/demo.sh $(BUILD)
 
+# Each benchmark script beside its Python equivalent: CPU times and ratios.
 bench: all
+	bash bench/side_by_side.sh $(BUILD)/kavrin $(BUILD)/qel
+
+# The micro-benchmarks of the libraries and the interpreter.
+bench-micro: all
 	cmake --build $(BUILD) --target kavrin_bench -j$(JOBS)
 	$(BUILD)/kavrin_bench
 

@@ -162,6 +162,7 @@ void Interpreter::checkNesting() {
 
 void Interpreter::resetScript() {
   codeTable = std::make_unique<CodeTable>("COD");
+  tokenCache_.clear();
   lineCount = 0;
   currentLine = {};
   releaseVariables(*varTable);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "interp/construct_check.h"
+#include "interp/token_cache.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
 #include "lang/call_area.h"
@@ -254,6 +255,7 @@ class Interpreter {
   bool comparison();
   int relationalOperator();
   double numberLiteral(std::string_view text);
+  double currentNumberLiteral();
 
   // Routine helpers.
   void ensureHeader();
@@ -284,6 +286,11 @@ class Interpreter {
 
  private:
   enum class FoundRecord : std::uint8_t { none, keyword, routine, variable };
+  // A number literal's value, converted when it was first scanned.
+  struct LiteralNumber {
+    bool valid = false;
+    double value = 0.0;
+  };
   // The last peeked token and what its scan left behind.
   struct PeekedToken {
     bool valid = false;
@@ -297,6 +304,7 @@ class Interpreter {
     std::int32_t endLine = 0;
     int endPos = 0;
     std::string_view endText;
+    LiteralNumber number;
     FoundRecord found = FoundRecord::none;
     CmdRecord keyword;
     PrcRecord routine;
@@ -304,6 +312,13 @@ class Interpreter {
   };
 
   void scanToken(std::string& text);
+  bool scanText(std::string& text);
+  void rememberScan(std::int32_t startLine, int startPos, bool word, const std::string& text);
+  void replayScan(const ScannedToken& scan, std::string& text);
+  int keywordFound(int keyword, std::string_view word);
+  int lookUpName(std::string_view word);
+  bool appendsToItself(std::string_view target) const;
+  bool appendInPlace(const VarRecord& target);
   bool peekCacheMatches() const;
   void restorePeekedRecord();
   void scanString(std::string& text);
@@ -315,6 +330,9 @@ class Interpreter {
   bool mayNameRoutine(std::string_view word);
 
   PeekedToken peek_;
+  TokenCache tokenCache_;
+  LiteralNumber scannedNumber_;  // of the last scan
+  LiteralNumber literal_;        // of the current token
   std::string peekText_;
   FoundRecord lastFound_ = FoundRecord::none;
   std::uint64_t variableGeneration_ = 0;

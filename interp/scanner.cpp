@@ -6,6 +6,8 @@
 #include "interp/interpreter.h"
 #include "interp/lexical_items.h"
 #include "interp/word_index.h"
+#include "lang/number_text.h"
+#include "tables/cache_switch.h"
 
 namespace kvn {
 namespace {
@@ -84,15 +86,69 @@ bool Interpreter::advanceLine() {
 }
 
 // Scans one token from the scan position into `token` and, for literals
-// and words, `text`.
+// and words, `text`: replayed when the same position was scanned before.
 void Interpreter::scanToken(std::string& text) {
   lastFound_ = FoundRecord::none;
+  scannedNumber_ = LiteralNumber{};
+  if (cachesOn) {
+    if (const ScannedToken* scan = tokenCache_.find(lineNumber, linePos)) {
+      replayScan(*scan, text);
+      return;
+    }
+  }
+  const std::int32_t startLine = lineNumber;
+  const int startPos = linePos;
+  const bool word = scanText(text);
+  if (cachesOn && token != tok::end && token != tok::error) rememberScan(startLine, startPos, word, text);
+}
+
+void Interpreter::rememberScan(std::int32_t startLine, int startPos, bool word, const std::string& text) {
+  ScannedToken scan;
+  scan.isWord = word;
+  scan.code = word && lastFound_ != FoundRecord::keyword ? tok::unknownIdentifier : token;
+  scan.endLine = lineNumber;
+  scan.endPos = linePos;
+  if (word || token == tok::stringLiteral || token == tok::realLiteral || token == tok::integerLiteral) {
+    scan.text = text;
+  }
+  if (token == tok::realLiteral || token == tok::integerLiteral) {
+    std::size_t badPosition = 0;
+    scan.hasNumber = parseNumberText(text, false, scan.number, badPosition);
+    scannedNumber_ = LiteralNumber{scan.hasNumber, scan.number};
+  }
+  tokenCache_.remember(startLine, startPos, std::move(scan));
+}
+
+// Does what the scan that produced `scan` did: the same end position, text
+// and token; a word that is no keyword is looked up again.
+void Interpreter::replayScan(const ScannedToken& scan, std::string& text) {
+  if (scan.endLine != lineNumber) {
+    lineNumber = scan.endLine;
+    setLine(lineNumber);
+  }
+  linePos = scan.endPos;
+  if (scan.isWord) {
+    text.assign(scan.text);
+    token = scan.code == tok::unknownIdentifier ? lookUpName(text) : keywordFound(scan.code, text);
+    return;
+  }
+  token = scan.code;
+  if (token == tok::stringLiteral) {
+    text.assign(scan.text);
+  } else if (token == tok::realLiteral || token == tok::integerLiteral) {
+    text.assign(scan.text);
+    scannedNumber_ = LiteralNumber{scan.hasNumber, scan.number};
+  }
+}
+
+// Scans the text at the scan position; true when the token is a word.
+bool Interpreter::scanText(std::string& text) {
   skipBlanks(currentLine, linePos);
   for (;;) {
     if (linePos > static_cast<int>(currentLine.size())) {
       if (!advanceLine()) {
         token = tok::end;
-        return;
+        return false;
       }
       skipBlanks(currentLine, linePos);
       continue;
@@ -101,7 +157,7 @@ void Interpreter::scanToken(std::string& text) {
     skipRemark();
     if (errorFlag) {
       token = tok::error;
-      return;
+      return false;
     }
     skipBlanks(currentLine, linePos);
   }
@@ -118,11 +174,13 @@ void Interpreter::scanToken(std::string& text) {
   } else {
     getWord(currentLine, linePos, true, kWordStop.members.data(), text);
     token = classifyWord(text);
+    return true;
   }
+  return false;
 }
 
 bool Interpreter::peekCacheMatches() const {
-  return peek_.valid && peek_.startLine == lineNumber && peek_.startPos == linePos &&
+  return cachesOn && peek_.valid && peek_.startLine == lineNumber && peek_.startPos == linePos &&
          peek_.callDepth == callDepth && peek_.variableGeneration == variableGeneration_ &&
          peek_.routineGeneration == routineGeneration_;
 }
@@ -148,6 +206,7 @@ void Interpreter::nextToken() {
     restorePeekedRecord();
     token = peek_.token;
     if (peek_.hasText) tokenText.assign(peekText_);
+    literal_ = peek_.number;
     lineNumber = peek_.endLine;
     linePos = peek_.endPos;
     currentLine = peek_.endText;
@@ -155,12 +214,21 @@ void Interpreter::nextToken() {
   }
   peek_.valid = false;
   scanToken(tokenText);
+  literal_ = scannedNumber_;
 }
 
 // The next token's code without consuming it. The peeked token is kept, so
 // that peeking again or reading it costs no second scan.
 int Interpreter::peekToken() {
   if (errorFlag) return tok::error;
+  if (cachesOn) {
+    // A remembered scan of anything but a name is peeked at no cost: its
+    // scan leaves nothing behind but what reading it sets again.
+    if (const ScannedToken* scan = tokenCache_.find(lineNumber, linePos)) {
+      if (!scan->isWord) return scan->code;
+      if (scan->code != tok::unknownIdentifier) return keywordFound(scan->code, scan->text);
+    }
+  }
   if (peekCacheMatches()) {
     restorePeekedRecord();
     return peek_.token;
@@ -183,6 +251,7 @@ int Interpreter::peekToken() {
   peek_.endLine = lineNumber;
   peek_.endPos = linePos;
   peek_.endText = currentLine;
+  peek_.number = scannedNumber_;
   peek_.found = lastFound_;
   switch (lastFound_) {
     case FoundRecord::keyword: peek_.keyword = cmdTable->current(); break;
@@ -233,6 +302,7 @@ void Interpreter::routineTableChanged() { ++routineGeneration_; }
 void Interpreter::variableTableChanged() { ++variableGeneration_; }
 
 bool Interpreter::mayNameRoutine(std::string_view word) {
+  if (!cachesOn) return true;
   if (routineFilter_.builtSize != prcTable->size() || routineFilter_.builtGeneration != routineGeneration_) {
     routineFilter_.clear();
     for (std::size_t i = 0; i < prcTable->size(); ++i) routineFilter_.add(prcTable->at(i).name.view());
@@ -246,14 +316,21 @@ bool Interpreter::mayNameRoutine(std::string_view word) {
 // routine's level, globals. A successful lookup leaves its record in the
 // table's current buffer.
 int Interpreter::classifyWord(std::string_view word) {
-  if (const int keyword = keywordCode(word); keyword >= 0) {
-    CmdRecord& record = cmdTable->current();
-    record.tag = -1;
-    record.name.assign(word);
-    record.code = static_cast<std::int16_t>(keyword);
-    lastFound_ = FoundRecord::keyword;
-    return keyword;
-  }
+  if (const int keyword = keywordCode(word); keyword >= 0) return keywordFound(keyword, word);
+  return lookUpName(word);
+}
+
+int Interpreter::keywordFound(int keyword, std::string_view word) {
+  CmdRecord& record = cmdTable->current();
+  record.tag = -1;
+  record.name.assign(word);
+  record.code = static_cast<std::int16_t>(keyword);
+  lastFound_ = FoundRecord::keyword;
+  return keyword;
+}
+
+// A word that is no keyword: a routine, a variable or nothing known.
+int Interpreter::lookUpName(std::string_view word) {
   if (mayNameRoutine(word) && prcTable->findByName(word)) {
     lastFound_ = FoundRecord::routine;
     return tok::routineName;

@@ -157,12 +157,19 @@ double Interpreter::numberLiteral(std::string_view text) {
   return value;
 }
 
+// The value of the number literal just read: converted once, when its text
+// was first scanned, where it could be.
+double Interpreter::currentNumberLiteral() {
+  if (literal_.valid) return literal_.value;
+  return numberLiteral(tokenText);
+}
+
 double Interpreter::numericPrimary() {
   nextToken();
   switch (token) {
     case tok::integerLiteral:
     case tok::realLiteral:
-      return numberLiteral(tokenText);
+      return currentNumberLiteral();
     case tok::localVariable:
     case tok::globalVariable: {
       const VarRecord& variable = varTable->current();

@@ -104,7 +104,7 @@ void Interpreter::assignVariable() {
   const VarRecord target = varTable->current();
   if (target.isConstant != 0) raise(25);
   expect(tok::assign, ":=");
-  storeByAssignment(target.valueType, target.value);
+  if (!appendInPlace(target)) storeByAssignment(target.valueType, target.value);
   if (peekToken() == tok::semicolon) nextToken();
 }
 

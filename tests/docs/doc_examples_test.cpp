@@ -62,15 +62,30 @@ TEST(Documents, FollowTheExampleRules) {
     }
 }
 
+// What the runs of an example left behind, one entry per run: its output,
+// exit code and trace.
+struct RunRecord {
+  std::string output;
+  int exitCode = 0;
+  std::string trace;
+  bool operator==(const RunRecord&) const = default;
+};
+
+void PrintTo(const RunRecord& r, std::ostream* os) {
+  *os << "exit " << r.exitCode << ", output:\n" << r.output << "trace:\n" << r.trace;
+}
+
 class DocumentExample : public testing::TestWithParam<DocExample> {
  protected:
-  // Performs the example's steps, after those of the examples it needs.
-  void perform(const DocExample& ex, const fs::path& work, const fs::path& scratch, std::set<std::string>& done) {
+  // Performs the example's steps, after those of the examples it needs,
+  // with the kavrin at `kavrin`; `records` collects what each run left.
+  void perform(const DocExample& ex, const fs::path& work, const fs::path& scratch, std::set<std::string>& done,
+               const std::string& kavrin, std::vector<RunRecord>& records) {
     if (!done.insert(ex.name).second) return;
     for (const auto& need : ex.needs) {
       const DocExample* other = findExample(ex.document, need);
       ASSERT_NE(other, nullptr) << "unknown example " << need;
-      perform(*other, work, scratch, done);
+      perform(*other, work, scratch, done, kavrin, records);
     }
     for (const auto& step : ex.steps) {
       SCOPED_TRACE(ex.document + ":" + std::to_string(step.line));
@@ -79,7 +94,7 @@ class DocumentExample : public testing::TestWithParam<DocExample> {
         continue;
       }
       ProgramRun run;
-      run.binary = step.command[0] == "kavrin" ? KAVRIN_BIN : QEL_BIN;
+      run.binary = step.command[0] == "kavrin" ? kavrin : QEL_BIN;
       run.args.assign(step.command.begin() + 1, step.command.end());
       if (step.checkTrace) run.env.push_back("KAVRIN_GRAPHICS=trace:trace.txt");
       for (const auto& e : step.env) run.env.push_back(e);
@@ -92,27 +107,44 @@ class DocumentExample : public testing::TestWithParam<DocExample> {
       }
       EXPECT_EQ(r.errors, step.expectedErrors) << "standard error";
       EXPECT_EQ(r.exitCode, step.expectedExit) << "output:\n" << r.output << "\nstandard error:\n" << r.errors;
+      RunRecord record{r.output, r.exitCode, step.checkTrace ? readFile(work / "trace.txt") : ""};
       if (step.checkTrace) {
-        EXPECT_EQ(readFile(work / "trace.txt"), step.expectedTrace);
+        EXPECT_EQ(record.trace, step.expectedTrace);
       }
+      records.push_back(std::move(record));
       for (const auto& [name, bytes] : step.expectedFiles) {
         ASSERT_TRUE(fs::exists(work / name)) << "expected file " << name;
         EXPECT_EQ(readFile(work / name), bytes) << "bytes of " << name;
       }
     }
   }
+
+  // Performs the example in a fresh folder.
+  void performFresh(const DocExample& ex, const std::string& kavrin, std::vector<RunRecord>& records) {
+    SCOPED_TRACE("with " + kavrin);
+    char tmpl[] = "/tmp/kvn-doc-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    const fs::path scratch = tmpl;
+    const fs::path work = scratch / "work";
+    fs::create_directories(work);
+    std::set<std::string> done;
+    perform(ex, work, scratch, done, kavrin, records);
+    if (!HasFailure()) fs::remove_all(scratch);
+  }
 };
 
 TEST_P(DocumentExample, Runs) {
-  const DocExample& ex = GetParam();
-  char tmpl[] = "/tmp/kvn-doc-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path scratch = tmpl;
-  const fs::path work = scratch / "work";
-  fs::create_directories(work);
-  std::set<std::string> done;
-  perform(ex, work, scratch, done);
-  if (!HasFailure()) fs::remove_all(scratch);
+  std::vector<RunRecord> records;
+  performFresh(GetParam(), KAVRIN_BIN, records);
+}
+
+// The kavrin built with every cache off does exactly what kavrin does.
+TEST_P(DocumentExample, RunsTheSameWithoutCaches) {
+  std::vector<RunRecord> cached;
+  std::vector<RunRecord> uncached;
+  performFresh(GetParam(), KAVRIN_BIN, cached);
+  performFresh(GetParam(), KAVRIN_UNCACHED_BIN, uncached);
+  EXPECT_EQ(cached, uncached);
 }
 
 std::string exampleName(const testing::TestParamInfo<DocExample>& info) {

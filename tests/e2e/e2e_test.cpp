@@ -43,17 +43,28 @@ std::vector<Case> loadAllCases() {
   return all;
 }
 
-// Runs one program of a case in its work folder; the graphics go to
-// trace.txt unless the case says otherwise.
-ProgramResult runCaseProgram(const RunStep& step, const fs::path& work, const fs::path& scratch) {
+// Runs one program of a case in its work folder with the kavrin at
+// `kavrin`; the graphics go to trace.txt unless the case says otherwise.
+ProgramResult runCaseProgram(const RunStep& step, const std::string& kavrin, const fs::path& work,
+                             const fs::path& scratch) {
   ProgramRun run;
-  run.binary = step.program == "kavrin" ? KAVRIN_BIN : step.program == "qel" ? QEL_BIN : "";
+  run.binary = step.program == "kavrin" ? kavrin : step.program == "qel" ? QEL_BIN : "";
   run.args = step.args;
   run.env.push_back("KAVRIN_GRAPHICS=trace:trace.txt");
   run.env.insert(run.env.end(), step.env.begin(), step.env.end());
   run.input = step.stdinText;
   return runProgram(run, work, scratch);
 }
+
+// What a case left behind: each run's output, standard error and exit
+// code, the trace and the files the case expects.
+struct Outcome {
+  std::vector<std::string> outputs;
+  std::vector<std::string> errors;
+  std::vector<int> exitCodes;
+  std::string trace;
+  std::vector<std::string> expectedFiles;
+};
 
 }  // namespace
 
@@ -62,11 +73,10 @@ void PrintTo(const Case& c, std::ostream* os) { *os << c.location; }
 
 namespace {
 
-class EndToEnd : public testing::TestWithParam<Case> {};
-
-TEST_P(EndToEnd, Runs) {
-  const Case& c = GetParam();
-  SCOPED_TRACE(c.location);
+// Performs a case in a fresh folder with the kavrin at `kavrin`, checks
+// everything it expects and collects what it left behind.
+void performCase(const Case& c, const std::string& kavrin, Outcome& outcome) {
+  SCOPED_TRACE(c.location + " with " + kavrin);
   ASSERT_FALSE(c.runs.empty()) << "malformed case file: " << c.location;
 
   char tmpl[] = "/tmp/kvn-e2e-XXXXXX";
@@ -85,7 +95,7 @@ TEST_P(EndToEnd, Runs) {
     const RunStep& run = c.runs[i];
     SCOPED_TRACE("run " + std::to_string(i + 1) + ": " + run.program);
     ASSERT_TRUE(run.program == "kavrin" || run.program == "qel") << "unknown program " << run.program;
-    const ProgramResult r = runCaseProgram(run, work, scratch);
+    const ProgramResult r = runCaseProgram(run, kavrin, work, scratch);
     ASSERT_FALSE(r.timedOut) << "timed out; output so far:\n" << r.output;
     ASSERT_EQ(r.signal, 0) << "killed by signal; output:\n" << r.output << "\nstderr:\n" << r.errors;
     if (run.checkStdout) {
@@ -95,16 +105,42 @@ TEST_P(EndToEnd, Runs) {
       EXPECT_EQ(r.errors, run.expectedStderr) << "standard error";
     }
     EXPECT_EQ(r.exitCode, run.expectedExit) << "output:\n" << r.output << "\nstderr:\n" << r.errors;
+    outcome.outputs.push_back(r.output);
+    outcome.errors.push_back(r.errors);
+    outcome.exitCodes.push_back(r.exitCode);
   }
+  if (fs::exists(work / "trace.txt")) outcome.trace = readFile(work / "trace.txt");
   if (c.checkTrace) {
-    EXPECT_EQ(readFile(work / "trace.txt"), c.expectedTrace);
+    EXPECT_EQ(outcome.trace, c.expectedTrace);
   }
   for (const auto& f : c.expectedFiles) {
     ASSERT_TRUE(fs::exists(work / f.name)) << "expected file " << f.name;
-    EXPECT_EQ(readFile(work / f.name), f.content) << "file " << f.name;
+    outcome.expectedFiles.push_back(readFile(work / f.name));
+    EXPECT_EQ(outcome.expectedFiles.back(), f.content) << "file " << f.name;
   }
   for (const auto& name : c.absentFiles) EXPECT_FALSE(fs::exists(work / name)) << "unexpected file " << name;
-  if (!HasFailure()) fs::remove_all(scratch);
+  if (!testing::Test::HasFailure()) fs::remove_all(scratch);
+}
+
+class EndToEnd : public testing::TestWithParam<Case> {};
+
+TEST_P(EndToEnd, Runs) {
+  Outcome outcome;
+  performCase(GetParam(), KAVRIN_BIN, outcome);
+}
+
+// The kavrin built with every cache off does exactly what kavrin does:
+// the same output, exit code and trace, even where the case checks none.
+TEST_P(EndToEnd, RunsTheSameWithoutCaches) {
+  Outcome cached;
+  Outcome uncached;
+  performCase(GetParam(), KAVRIN_BIN, cached);
+  performCase(GetParam(), KAVRIN_UNCACHED_BIN, uncached);
+  EXPECT_EQ(cached.outputs, uncached.outputs);
+  EXPECT_EQ(cached.errors, uncached.errors);
+  EXPECT_EQ(cached.exitCodes, uncached.exitCodes);
+  EXPECT_EQ(cached.trace, uncached.trace);
+  EXPECT_EQ(cached.expectedFiles, uncached.expectedFiles);
 }
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {

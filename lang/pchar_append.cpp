@@ -1,0 +1,44 @@
+// `V := V + "..." + "..."` for a PCHAR variable V, run in place: the texts
+// are added to V's own text (which grows by doubling) instead of copying
+// V's text into a new one each time, so that a loop building a text stays
+// linear. Taken only where nothing in the expression can see V's old
+// value: its operands after V are string literals alone, known from the
+// scans remembered for these positions. Anything else takes the plain
+// path, and so does a statement run for the first time.
+#include "interp/interpreter.h"
+#include "tables/cache_switch.h"
+
+namespace kvn {
+
+// Whether the expression at the scan position is `V + literal {+ literal}`
+// with V the variable named `target`, by the scans remembered for it.
+bool Interpreter::appendsToItself(std::string_view target) const {
+  const ScannedToken* scan = tokenCache_.find(lineNumber, linePos);
+  if (scan == nullptr || !scan->isWord || scan->code != tok::unknownIdentifier || scan->text != target) return false;
+  bool literalSeen = false;
+  for (;;) {
+    const ScannedToken* operatorScan = tokenCache_.find(scan->endLine, scan->endPos);
+    if (operatorScan == nullptr) return false;
+    if (operatorScan->code != tok::plus) return literalSeen;
+    scan = tokenCache_.find(operatorScan->endLine, operatorScan->endPos);
+    if (scan == nullptr || scan->code != tok::stringLiteral) return false;
+    literalSeen = true;
+  }
+}
+
+bool Interpreter::appendInPlace(const VarRecord& target) {
+  if (!cachesOn || target.valueType != ValueType::pchar || !appendsToItself(target.name.view())) return false;
+  nextToken();  // V itself, looked up as the plain path does
+  auto* storage = static_cast<PcharStorage*>(target.value);
+  if (varTable->current().value != target.value) raise(23);  // cannot happen: the same name at the same level
+  if (!storage->present) storage->text.clear();
+  while (peekToken() == tok::plus) {
+    nextToken();
+    nextToken();
+    storage->text += tokenText;
+  }
+  storage->present = true;
+  return true;
+}
+
+}  // namespace kvn

@@ -1,0 +1,68 @@
+// Loading a second script into the same interpreter: nothing worked out
+// for the first one (tokens, names, routines) may leak into the second.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "script_fixture.h"
+
+namespace kvn {
+namespace {
+
+using testing::loadText;
+using testing::RecordingInterpreter;
+
+std::int32_t globalResult(RecordingInterpreter& interp) {
+  EXPECT_TRUE(interp.varTable->findByKey(-1, "RESULT"));
+  return *static_cast<std::int32_t*>(interp.varTable->current().value);
+}
+
+// Each script runs its loop often enough for anything remembered to be
+// used; the second defines the same routine on other lines, with another
+// body, and puts other words where the first had its names.
+TEST(Reload, ARoutineRedefinedBetweenLoadsRunsItsNewBody) {
+  const std::string first =
+      "GLOBAL result : LONGINT ENDVAR\n"
+      "FUNCTION Part(n : LONGINT) : LONGINT\n"
+      "  RETURN n\n"
+      "ENDFUNC\n"
+      "PROCEDURE MAIN\n"
+      "  VAR i : LONGINT ENDVAR\n"
+      "  FOR i := 1 TO 20\n"
+      "    result := result + Part(i)\n"
+      "  ENDFOR\n"
+      "ENDPROC\n";
+  const std::string second =
+      "GLOBAL result : LONGINT ENDVAR\n"
+      "PROCEDURE MAIN\n"
+      "  VAR i : LONGINT ENDVAR\n"
+      "  FOR i := 1 TO 20\n"
+      "    result := result + Part(i)\n"
+      "  ENDFOR\n"
+      "ENDPROC\n"
+      "FUNCTION Part(k : LONGINT) : LONGINT\n"
+      "  VAR i : LONGINT ENDVAR\n"
+      "  i := k * 100\n"
+      "  RETURN i\n"
+      "ENDFUNC\n";
+  RecordingInterpreter interp;
+  loadText(interp, first);
+  interp.run("MAIN");
+  EXPECT_FALSE(interp.errorFlag) << interp.reported.message;
+  EXPECT_EQ(globalResult(interp), 210);
+
+  loadText(interp, second);
+  interp.run("MAIN");
+  EXPECT_FALSE(interp.errorFlag) << interp.reported.message;
+  EXPECT_EQ(globalResult(interp), 21000);
+
+  // And back: the first script again, its routine on its old lines.
+  loadText(interp, first);
+  interp.run("MAIN");
+  EXPECT_FALSE(interp.errorFlag) << interp.reported.message;
+  EXPECT_EQ(globalResult(interp), 210);
+}
+
+}  // namespace
+}  // namespace kvn
