@@ -2,13 +2,12 @@
 
 #ifdef KAVRIN_HAVE_GIF
 
-#include <gif_lib.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "platform/driver_file.h"
+#include "platform/gif_library.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
 
@@ -52,33 +51,40 @@ class GifDriver : public GraphicsDriver {
   // Never closed (another driver failed to start): the file is abandoned.
   ~GifDriver() override {
     int error = 0;
-    if (gif_) EGifCloseFile(gif_, &error);
+    if (gif_) lib_->EGifCloseFile(gif_, &error);
   }
 
   bool start(int& resultCode, std::string& message) override {
+    const GifLibrary& lib = gifLibrary();
+    if (!lib.failure.empty()) {
+      resultCode = graphics_results::libraryMissing;
+      message = lib.failure;
+      return false;
+    }
+    lib_ = &lib;
     return file_.create(resultCode, message);
   }
 
   void opened() override {
     int error = 0;
-    gif_ = EGifOpen(file_.stream(), writeToFile, &error);
+    gif_ = lib_->EGifOpen(file_.stream(), writeToFile, &error);
     if (!gif_) {
       file_.writeFailed();
       return;
     }
-    EGifSetGifVersion(gif_, true);
+    lib_->EGifSetGifVersion(gif_, true);
     std::vector<GifColorType> colours;
     for (const Rgb& c : colourPalette()) colours.push_back(GifColorType{c.r, c.g, c.b});
-    ColorMapObject* map = GifMakeMapObject(256, colours.data());
-    check(EGifPutScreenDesc(gif_, Framebuffer::width, Framebuffer::height, 8, 0, map));
-    GifFreeMapObject(map);
+    ColorMapObject* map = lib_->GifMakeMapObject(256, colours.data());
+    check(lib_->EGifPutScreenDesc(gif_, Framebuffer::width, Framebuffer::height, 8, 0, map));
+    lib_->GifFreeMapObject(map);
     // Loop forever.
     static const GifByteType kLoopName[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType kLoopForever[] = {1, 0, 0};
-    check(EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
-    check(EGifPutExtensionBlock(gif_, sizeof kLoopName, kLoopName));
-    check(EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever));
-    check(EGifPutExtensionTrailer(gif_));
+    check(lib_->EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE));
+    check(lib_->EGifPutExtensionBlock(gif_, sizeof kLoopName, kLoopName));
+    check(lib_->EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever));
+    check(lib_->EGifPutExtensionTrailer(gif_));
     std::fflush(file_.stream());
   }
 
@@ -103,13 +109,13 @@ class GifDriver : public GraphicsDriver {
                                 : changedRect(previous_, screen);
     // Disposal 1 (leave the frame in place), no transparency.
     const GifByteType control[4] = {1 << 2, kDelayHundredths, 0, 0};
-    check(EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof control, control));
-    check(EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false, nullptr));
+    check(lib_->EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof control, control));
+    check(lib_->EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false, nullptr));
     std::vector<GifPixelType> row(static_cast<std::size_t>(r.width));
     for (int y = r.top; y < r.top + r.height; ++y) {
       const std::uint8_t* src = screen.data() + static_cast<std::size_t>(y) * Framebuffer::width + r.left;
       std::copy(src, src + r.width, row.begin());
-      check(EGifPutLine(gif_, row.data(), r.width));
+      check(lib_->EGifPutLine(gif_, row.data(), r.width));
     }
     std::fflush(file_.stream());
     previous_ = screen;
@@ -120,12 +126,13 @@ class GifDriver : public GraphicsDriver {
   void finish() {
     if (gif_) {
       int error = 0;
-      check(EGifCloseFile(gif_, &error));
+      check(lib_->EGifCloseFile(gif_, &error));
       gif_ = nullptr;
     }
     file_.finish();
   }
 
+  const GifLibrary* lib_ = nullptr;  // set once started
   DriverFile file_;
   GifFileType* gif_ = nullptr;
   Framebuffer previous_;

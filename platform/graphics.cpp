@@ -68,6 +68,7 @@ std::string GraphicsDevice::errorText(int code) const {
     case graphics_results::notBuiltIn: return "Graphics driver is not built in";
     case graphics_results::cannotCreate: return "Cannot create a graphics file";
     case graphics_results::unknownDevice: return "Unknown graphics device";
+    case graphics_results::libraryMissing: return "Cannot load a graphics library";
     default: return "Graphics error (" + std::to_string(code) + ")";
   }
 }

@@ -40,6 +40,7 @@ inline constexpr int noDisplay = 1;      // "Graphics hardware not detected"
 inline constexpr int notBuiltIn = 2;     // a driver not built in
 inline constexpr int cannotCreate = 3;   // a file that cannot be created
 inline constexpr int unknownDevice = 4;  // an unknown driver name
+inline constexpr int libraryMissing = 5; // a library a driver needs cannot be loaded
 }  // namespace graphics_results
 
 class GraphicsDevice {

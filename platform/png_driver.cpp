@@ -2,8 +2,6 @@
 
 #ifdef KAVRIN_HAVE_PNG
 
-#include <png.h>
-
 #include <csetjmp>
 #include <cstdio>
 #include <vector>
@@ -11,22 +9,30 @@
 #include "platform/driver_file.h"
 #include "platform/graphics.h"
 #include "platform/palette.h"
+#include "platform/png_library.h"
 
 namespace kvn {
 namespace {
 
+// The jump buffer of a write (what the library's png_jmpbuf gives).
+std::jmp_buf& jumpBuffer(const PngLibrary& lib, png_structp png) {
+  return *lib.png_set_longjmp_fn(png, longjmp, sizeof(std::jmp_buf));
+}
+
 // libpng's failures end the write through the jump below, without a text
 // of their own: the driver reports the file as not written.
-[[noreturn]] void abandonWrite(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void abandonWrite(png_structp png, png_const_charp) {
+  std::longjmp(jumpBuffer(pngLibrary(), png), 1);
+}
 void ignoreWarning(png_structp, png_const_charp) {}
 
 // Writes the screen as an 8-bit paletted PNG; false when libpng fails.
-bool writePng(std::FILE* file, const Framebuffer& screen) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, abandonWrite, ignoreWarning);
+bool writePng(const PngLibrary& lib, std::FILE* file, const Framebuffer& screen) {
+  png_structp png = lib.png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, abandonWrite, ignoreWarning);
   if (!png) return false;
-  png_infop info = png_create_info_struct(png);
+  png_infop info = lib.png_create_info_struct(png);
   if (!info) {
-    png_destroy_write_struct(&png, nullptr);
+    lib.png_destroy_write_struct(&png, nullptr);
     return false;
   }
   png_color colours[256];
@@ -37,18 +43,18 @@ bool writePng(std::FILE* file, const Framebuffer& screen) {
     rows[y] = const_cast<png_bytep>(screen.data() + static_cast<std::size_t>(y) * Framebuffer::width);
   }
   // Nothing below changes a local variable, so the jump back is safe.
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  if (setjmp(jumpBuffer(lib, png))) {
+    lib.png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, Framebuffer::width, Framebuffer::height, 8, PNG_COLOR_TYPE_PALETTE,
+  lib.png_init_io(png, file);
+  lib.png_set_IHDR(png, info, Framebuffer::width, Framebuffer::height, 8, PNG_COLOR_TYPE_PALETTE,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_PLTE(png, info, colours, 256);
-  png_write_info(png, info);
-  png_write_image(png, rows);
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
+  lib.png_set_PLTE(png, info, colours, 256);
+  lib.png_write_info(png, info);
+  lib.png_write_image(png, rows);
+  lib.png_write_end(png, nullptr);
+  lib.png_destroy_write_struct(&png, &info);
   return true;
 }
 
@@ -57,18 +63,26 @@ class PngDriver : public GraphicsDriver {
   explicit PngDriver(std::string path) : file_(std::move(path)) {}
 
   bool start(int& resultCode, std::string& message) override {
+    const PngLibrary& lib = pngLibrary();
+    if (!lib.failure.empty()) {
+      resultCode = graphics_results::libraryMissing;
+      message = lib.failure;
+      return false;
+    }
+    lib_ = &lib;
     return file_.create(resultCode, message);
   }
 
   void closed(const Framebuffer& screen) override {
     if (!file_.stream()) return;
-    if (!writePng(file_.stream(), screen)) file_.writeFailed();
+    if (!writePng(*lib_, file_.stream(), screen)) file_.writeFailed();
     file_.finish();
   }
 
   std::string writeFailure() const override { return file_.failure(); }
 
  private:
+  const PngLibrary* lib_ = nullptr;  // set once started
   DriverFile file_;
 };
 

@@ -2,8 +2,6 @@
 
 #ifdef KAVRIN_HAVE_SDL2
 
-#include <SDL.h>
-
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,6 +11,7 @@
 #include "platform/graphics.h"
 #include "platform/palette.h"
 #include "platform/stop_signals.h"
+#include "platform/window_library.h"
 
 namespace kvn {
 namespace {
@@ -27,26 +26,33 @@ bool isSet(const char* name) {
   return value && *value;
 }
 
+// Whether a display may be reachable at all: a video system chosen
+// explicitly (SDL_VIDEODRIVER, even empty) or a display named. Only then
+// is the window library loaded.
+bool displayNamed() {
+  return std::getenv("SDL_VIDEODRIVER") || isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+}
+
 // Reaches the display. Unless the video system is chosen explicitly
 // (SDL_VIDEODRIVER), only a real display counts: an X or Wayland display
 // named by DISPLAY or WAYLAND_DISPLAY, never an off-screen stand-in.
-bool startVideo() {
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+bool startVideo(const WindowLibrary& sdl) {
+  sdl.SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   // The window surface is drawn by the window system itself, not through
   // OpenGL: nothing runs in threads of its own.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (!SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
+  sdl.SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  if (!sdl.SDL_GetHint(SDL_HINT_VIDEODRIVER)) {
     std::string systems;
     if (isSet("DISPLAY")) systems = "x11";
     if (isSet("WAYLAND_DISPLAY")) systems += systems.empty() ? "wayland" : ",wayland";
     if (systems.empty()) return false;
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, systems.c_str());
-    const bool started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    sdl.SDL_SetHint(SDL_HINT_VIDEODRIVER, systems.c_str());
+    const bool started = sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    sdl.SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     return started;
   }
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  return sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 class WindowDriver : public GraphicsDriver {
@@ -54,8 +60,15 @@ class WindowDriver : public GraphicsDriver {
   ~WindowDriver() override { shutDown(); }
 
   bool start(int& resultCode, std::string& message) override {
-    if (startVideo()) {
-      return true;
+    if (displayNamed()) {
+      const WindowLibrary& sdl = windowLibrary();
+      if (!sdl.failure.empty()) {
+        resultCode = graphics_results::libraryMissing;
+        message = sdl.failure;
+        return false;
+      }
+      sdl_ = &sdl;
+      if (startVideo(sdl)) return true;
     }
     resultCode = graphics_results::noDisplay;
     message = "Graphics hardware not detected";
@@ -64,7 +77,7 @@ class WindowDriver : public GraphicsDriver {
 
   void lineDrawn(int, int, int, int, const Framebuffer&) override {
     if (!window_ && !windowFailed_) openWindow();
-    const std::uint64_t now = SDL_GetTicks64();
+    const std::uint64_t now = sdl_->SDL_GetTicks64();
     if (now - lastPump_ >= kPumpMillis) {
       lastPump_ = now;
       handleEvents();
@@ -74,8 +87,8 @@ class WindowDriver : public GraphicsDriver {
   void frameComplete(const Framebuffer& screen) override {
     if (!window_) return;
     const std::uint64_t due = lastShown_ + kFrameMillis;
-    const std::uint64_t now = SDL_GetTicks64();
-    if (lastShown_ != 0 && now < due) SDL_Delay(static_cast<std::uint32_t>(due - now));
+    const std::uint64_t now = sdl_->SDL_GetTicks64();
+    if (lastShown_ != 0 && now < due) sdl_->SDL_Delay(static_cast<std::uint32_t>(due - now));
     show(screen);
     handleEvents();
   }
@@ -89,7 +102,7 @@ class WindowDriver : public GraphicsDriver {
     while (keysPressed_ == 0) {
       if (stopSignal() != 0) return true;
       SDL_Event event;
-      if (SDL_WaitEventTimeout(&event, kStopCheckMillis)) handleEvent(event);
+      if (sdl_->SDL_WaitEventTimeout(&event, kStopCheckMillis)) handleEvent(event);
     }
     --keysPressed_;
     return true;
@@ -97,17 +110,17 @@ class WindowDriver : public GraphicsDriver {
 
  private:
   void openWindow() {
-    window_ = SDL_CreateWindow("kavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               Framebuffer::width, Framebuffer::height, SDL_WINDOW_RESIZABLE);
+    window_ = sdl_->SDL_CreateWindow("kavrin", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     Framebuffer::width, Framebuffer::height, SDL_WINDOW_RESIZABLE);
     if (!window_) {
       windowFailed_ = true;
       return;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    renderer_ = sdl_->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_) {
-      SDL_RenderSetLogicalSize(renderer_, Framebuffer::width, Framebuffer::height);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                   Framebuffer::width, Framebuffer::height);
+      sdl_->SDL_RenderSetLogicalSize(renderer_, Framebuffer::width, Framebuffer::height);
+      texture_ = sdl_->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STREAMING, Framebuffer::width, Framebuffer::height);
     }
     pixels_.assign(static_cast<std::size_t>(Framebuffer::width) * Framebuffer::height, 0xFF000000u);
     refresh();
@@ -122,25 +135,25 @@ class WindowDriver : public GraphicsDriver {
       pixels_[i] = 0xFF000000u | (std::uint32_t{c.r} << 16) | (std::uint32_t{c.g} << 8) | c.b;
     }
     if (texture_) {
-      SDL_UpdateTexture(texture_, nullptr, pixels_.data(), Framebuffer::width * 4);
+      sdl_->SDL_UpdateTexture(texture_, nullptr, pixels_.data(), Framebuffer::width * 4);
     }
     refresh();
-    lastShown_ = SDL_GetTicks64();
+    lastShown_ = sdl_->SDL_GetTicks64();
     if (lastShown_ == 0) lastShown_ = 1;
   }
 
   // Presents the last frame again, scaled to the window.
   void refresh() {
     if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    sdl_->SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    sdl_->SDL_RenderClear(renderer_);
+    if (texture_) sdl_->SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    sdl_->SDL_RenderPresent(renderer_);
   }
 
   void handleEvents() {
     SDL_Event event;
-    while (SDL_PollEvent(&event)) handleEvent(event);
+    while (sdl_->SDL_PollEvent(&event)) handleEvent(event);
   }
 
   // Keys pressed in the window are kept, like a keyboard buffer, until a
@@ -159,14 +172,15 @@ class WindowDriver : public GraphicsDriver {
   }
 
   void shutDown() {
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (texture_) sdl_->SDL_DestroyTexture(texture_);
+    if (renderer_) sdl_->SDL_DestroyRenderer(renderer_);
+    if (window_) sdl_->SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
   }
 
+  const WindowLibrary* sdl_ = nullptr;  // set once started
   bool windowFailed_ = false;
   int keysPressed_ = 0;
   SDL_Window* window_ = nullptr;
@@ -182,7 +196,9 @@ class WindowDriver : public GraphicsDriver {
 std::unique_ptr<GraphicsDriver> makeWindowDriver() { return std::make_unique<WindowDriver>(); }
 
 bool windowDisplayReachable() {
-  return startVideo();
+  if (!displayNamed()) return false;
+  const WindowLibrary& sdl = windowLibrary();
+  return sdl.failure.empty() && startVideo(sdl);
 }
 
 }  // namespace kvn
