@@ -43,8 +43,11 @@ void measureStack(const char*& base, std::size_t& limit) {
   limit = size > margin ? size - margin : size / 2;
 }
 
-// Reads the file's lines (LF or CR LF ends, each cut to 255 characters).
-bool readLines(const std::string& path, std::vector<std::string>& lines) {
+// Reads the file's lines (LF or CR LF ends, each cut to 255 characters as
+// it is read). Reading stops one line past what the code table holds: that
+// line ends the load with the full table's run-time error, so no file, of
+// whatever size, is held in memory beyond it.
+bool readLines(const std::string& path, std::vector<std::string>& lines, std::size_t maxLines) {
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
   struct stat info {};
@@ -55,7 +58,7 @@ bool readLines(const std::string& path, std::vector<std::string>& lines) {
   std::string line;
   bool pending = false;
   int c;
-  while ((c = std::getc(f)) != EOF) {
+  while (lines.size() < maxLines && (c = std::getc(f)) != EOF) {
     pending = true;
     if (c == '\n') {
       if (!line.empty() && line.back() == '\r' && line.size() <= kMaxLineLength) line.pop_back();
@@ -189,7 +192,7 @@ void Interpreter::loadScript(std::string_view fileName) {
   registerExtensions();
   std::vector<std::string> lines;
   const std::string path(fileName);
-  if (!readLines(path, lines)) {
+  if (!readLines(path, lines, CodeTable::maxRecords + 1)) {
     std::string message = "Error Reading File : ";
     message.append(fileName);
     raiseMessage(message);

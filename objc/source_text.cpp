@@ -3,37 +3,77 @@
 #include <cstdio>
 
 namespace kvn::qel {
-namespace {
 
-bool readAll(std::FILE* f, std::string& out) {
-  char buffer[65536];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.append(buffer, n);
-  return !std::ferror(f);
+SourceText::SourceText(std::string_view text) {
+  take(text);
+  finish();
 }
 
-}  // namespace
-
 bool SourceText::load(const std::string& path) {
-  text_.clear();
+  lines_.clear();
   position_ = 0;
-  if (path.empty()) return readAll(stdin, text_);
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  lineLength_ = 0;
+  lineBegun_ = crPending_ = false;
+  std::FILE* f = path.empty() ? stdin : std::fopen(path.c_str(), "rb");
   if (!f) return false;
-  const bool ok = readAll(f, text_);
-  std::fclose(f);
-  if (!ok) text_.clear();
-  return ok;
+  char buffer[65536];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) take({buffer, n});
+  const bool ok = !std::ferror(f);
+  if (f != stdin) std::fclose(f);
+  if (!ok) {
+    lines_.clear();
+    return false;
+  }
+  finish();
+  return true;
+}
+
+void SourceText::take(std::string_view piece) {
+  for (const char c : piece) {
+    if (crPending_) {
+      crPending_ = false;
+      if (c == '\n') {
+        endLine();
+        continue;
+      }
+      keep('\r');
+    }
+    lineBegun_ = true;
+    if (c == '\n') {
+      endLine();
+    } else if (c == '\r') {
+      crPending_ = true;
+    } else {
+      keep(c);
+    }
+  }
+}
+
+void SourceText::finish() {
+  if (crPending_) keep('\r');
+  crPending_ = false;
+  if (lineBegun_) endLine();
+}
+
+void SourceText::keep(char c) {
+  if (lineLength_++ < kMaxLineLength) lines_.push_back(c);
+}
+
+void SourceText::endLine() {
+  lines_.push_back('\n');
+  lineLength_ = 0;
+  lineBegun_ = false;
 }
 
 void SourceText::readLine(std::string& line) {
-  std::size_t end = text_.find('\n', position_);
-  const std::size_t next = end == std::string::npos ? text_.size() : end + 1;
-  if (end == std::string::npos) end = text_.size();
-  if (end > position_ && text_[end - 1] == '\r' && end < text_.size()) --end;
-  const std::size_t length = end - position_ < kMaxLineLength ? end - position_ : kMaxLineLength;
-  line.assign(text_, position_, length);
-  position_ = next;
+  if (atEnd()) {
+    line.clear();
+    return;
+  }
+  const std::size_t end = lines_.find('\n', position_);
+  line.assign(lines_, position_, end - position_);
+  position_ = end + 1;
 }
 
 }  // namespace kvn::qel

@@ -12,6 +12,8 @@
 #include "lang/arithmetic.h"
 #include "lang/call_area.h"
 #include "platform/graphics.h"
+#include "platform/real6.h"
+#include "platform/runtime_error.h"
 
 namespace kvn {
 namespace {
@@ -44,6 +46,20 @@ std::uint8_t axisArgument(Interpreter& interp) {
   interp.raiseMessage("Axis not x, y or z");
 }
 
+// Every placement keeps the object within the 6-byte real range: each
+// point as placed and the centre. A turn, move or scale that takes one
+// beyond it stops the run with 205, as any real result beyond the range.
+void checkPlacement(const wireObject3d& object) {
+  auto fits = [](const point3d& p) {
+    double rounded = 0.0;
+    return roundToReal6(p.x, rounded) == Real6Status::ok && roundToReal6(p.y, rounded) == Real6Status::ok &&
+           roundToReal6(p.z, rounded) == Real6Status::ok;
+  };
+  bool inRange = fits(object.centre());
+  for (const point3d& p : object.points()) inRange = inRange && fits(object.transform().transformPoint(p));
+  if (!inRange) runtimeError(runtime_codes::floatingOverflow);
+}
+
 // load3dObject(name, file, colour): TRUE when the file was read; a file
 // that cannot be opened or read leaves the objects as they were.
 void load3dObject(Interpreter& interp) {
@@ -69,23 +85,28 @@ void paint3dObject(Interpreter& interp) {
 void rotate3dObject(Interpreter& interp) {
   wireObject3d& object = namedObject(interp);
   object.rotate(axisArgument(interp), real(interp, 2));
+  checkPlacement(object);
   interp.callArea.successFlag = 1;
 }
 
 void move3dObject(Interpreter& interp) {
   wireObject3d& object = namedObject(interp);
   object.moveAxis(axisArgument(interp), real(interp, 2));
+  checkPlacement(object);
   interp.callArea.successFlag = 1;
 }
 
 void scale3dObject(Interpreter& interp) {
   wireObject3d& object = namedObject(interp);
   object.scaleAxis(axisArgument(interp), real(interp, 2));
+  checkPlacement(object);
   interp.callArea.successFlag = 1;
 }
 
 void move3dObjectTo(Interpreter& interp) {
-  namedObject(interp).moveTo(real(interp, 1), real(interp, 2), real(interp, 3));
+  wireObject3d& object = namedObject(interp);
+  object.moveTo(real(interp, 1), real(interp, 2), real(interp, 3));
+  checkPlacement(object);
   interp.callArea.successFlag = 1;
 }
 

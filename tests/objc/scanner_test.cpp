@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "objc/qel_stop.h"
@@ -77,6 +80,30 @@ TEST(SourceScanner, LinesEndAtLfOrCrLfAndAreCutTo255) {
   EXPECT_EQ(s.inpLine, longLine.substr(0, 255));
   s.getCommand();
   EXPECT_EQ(s.inpLine, "PROCEDURE c\r");  // no LF after it: the CR is kept
+  EXPECT_EQ(s.getCommand(), ctEOF);
+}
+
+// A file is read in pieces: a CR LF split between two pieces is one line
+// end, and a line cut across pieces keeps its first 255 characters.
+TEST(SourceScanner, FileLinesAreCutAcrossReadPieces) {
+  const std::filesystem::path path = std::filesystem::temp_directory_path() / "kvn-qel-pieces.3dd";
+  const std::string first = "* " + std::string(65521, 'a');  // then LF, and the CR below is byte 65535
+  const std::string third = "* " + std::string(200000, 'b');
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << first << "\nPROCEDURE a\r\n" << third << "\r\nPROCEDURE c";
+  }
+  SourceScanner s;
+  ASSERT_TRUE(s.open(path.string()));
+  std::filesystem::remove(path);
+  s.getCommand();
+  EXPECT_EQ(s.inpLine, first.substr(0, 255));
+  s.getCommand();
+  EXPECT_EQ(s.inpLine, "PROCEDURE a");
+  s.getCommand();
+  EXPECT_EQ(s.inpLine, third.substr(0, 255));
+  EXPECT_EQ(s.getCommand(), ctProcedure);
+  EXPECT_EQ(s.inpLine, "PROCEDURE c");
   EXPECT_EQ(s.getCommand(), ctEOF);
 }
 

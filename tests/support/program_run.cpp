@@ -79,6 +79,10 @@ ProgramResult runProgram(const ProgramRun& run, const fs::path& folder, const fs
     dup2(out, 1);
     dup2(err, 2);
     setpgid(0, 0);
+    if (run.addressSpaceLimit != 0) {
+      const rlimit limit{run.addressSpaceLimit, run.addressSpaceLimit};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
     setenv("KAVRIN_GRAPHICS", "none", 1);

@@ -26,6 +26,7 @@ struct ProgramRun {
   // program has read all of an input that stays open; 0 sends none.
   int signal = 0;
   std::string signalWhenWritten;
+  std::size_t addressSpaceLimit = 0;  // bytes; 0: no limit
 };
 
 struct ProgramResult {
