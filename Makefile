@@ -1,10 +1,12 @@
 # The README's commands: `make demo` and `make test`.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure test test-normal test-asan demo bench bench-micro install uninstall clean
+.PHONY: all deps configure test test-normal test-asan test-fuzz fuzz fuzz-build demo bench bench-micro install uninstall clean
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -15,7 +17,7 @@ deps:
 configure: deps
 	@test -f $(BUILD)/CMakeCache.txt || cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=$(PREFIX)
 
-test: test-normal test-asan
+test: test-normal test-asan test-fuzz
 
 test-normal: all
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
@@ -24,6 +26,19 @@ test-asan: deps
 	@test -f $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKAVRIN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
+
+# The fuzzing harnesses (fuzz/): a clang build of their own. `make test`
+# replays their seed inputs and saved findings; `make fuzz` fuzzes each
+# harness for FUZZ_SECONDS.
+fuzz-build: deps
+	@test -f $(FUZZ_BUILD)/CMakeCache.txt || CXX=clang++ cmake -S fuzz -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(FUZZ_BUILD) -j$(JOBS)
+
+test-fuzz: fuzz-build
+	@bash scripts/fuzz.sh replay $(FUZZ_BUILD)
+
+fuzz: fuzz-build
+	@bash scripts/fuzz.sh run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 demo: all
 	@bash scripts/demo.sh $(BUILD)
@@ -44,4 +59,4 @@ uninstall:
 	@test -f $(BUILD)/install_manifest.txt && xargs rm -fv < $(BUILD)/install_manifest.txt || echo "nothing installed from $(BUILD)"
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

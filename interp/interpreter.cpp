@@ -130,6 +130,8 @@ void Interpreter::registerExtensions() {}
 
 void Interpreter::lineLoaded(std::string_view) {}
 
+void Interpreter::statementStarting() {}
+
 void Interpreter::error(std::string_view message) {
   if (errorFlag) return;
   errorFlag = true;

@@ -103,6 +103,7 @@ class Interpreter {
   virtual void systemProcedure();                                // runs a file procedure
   virtual void registerExtensions();                             // hook: at every load
   virtual void lineLoaded(std::string_view line);                // hook: each line read
+  virtual void statementStarting();                              // hook: before each statement
 
   // Loading.
   void loadScript(std::string_view fileName);

@@ -22,6 +22,7 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
       return;
     }
     if (stopSet.contains(token)) return;
+    statementStarting();
     dispatchStatement();
     if (flow != Flow::normal) {
       if (flow == Flow::loopJump && flowLoopLevel > entryLoopDepth) {

@@ -77,7 +77,17 @@ void Interpreter::bindParameter(const ScriptArgument& argument, int level, CallF
 }
 
 void Interpreter::bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame) {
-  for (const ScriptArgument& argument : arguments.scriptArguments) bindParameter(argument, level, frame);
+  std::size_t bound = 0;
+  try {
+    for (; bound < arguments.scriptArguments.size(); ++bound) {
+      bindParameter(arguments.scriptArguments[bound], level, frame);
+    }
+  } catch (...) {
+    // A full variable table ends the run: the arguments not bound yet
+    // still own their storage.
+    releaseScriptArguments(arguments, bound);
+    throw;
+  }
   arguments.scriptArguments.clear();  // the parameters own the storage now
 }
 

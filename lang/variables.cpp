@@ -90,9 +90,10 @@ void Interpreter::declareVariables(int level) {
     record.level = static_cast<std::int16_t>(level);
     record.name.assign(name);
     record.valueType = type;
-    record.value = storage.release();
+    record.value = storage.get();
     record.ownsValue = true;
-    varTable->put();
+    varTable->put();  // a full table ends the run here: the storage is still the guard's
+    storage.release();
     variableTableChanged();
     if (level != -1 && callFrame != nullptr) callFrame->localNames.putByName(name);
     if (peekToken() == tok::semicolon) nextToken();

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <cstdint>
-#include <ranges>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -54,10 +53,18 @@ struct complexObjectParm {
   bool gen = true;
 };
 
-// A list in list order: newest first.
+// A list in list order: newest first. (A plain pair of reverse iterators:
+// every compiler the project builds with takes it.)
 template <typename T>
-auto inListOrder(const std::vector<T>& list) {
-  return std::views::reverse(list);
+struct ListOrder {
+  const std::vector<T>& list;
+  auto begin() const { return list.rbegin(); }
+  auto end() const { return list.rend(); }
+};
+
+template <typename T>
+ListOrder<T> inListOrder(const std::vector<T>& list) {
+  return {list};
 }
 
 class SymbolTables {

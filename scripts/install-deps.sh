@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need,
-# and only those that are missing.
+# Installs the Debian packages the build, the tests, the fuzzing harnesses
+# (clang and its libFuzzer) and the demo need, and only those that are
+# missing.
 set -euo pipefail
 packages=(g++ cmake make pkg-config libgtest-dev libgmock-dev googletest
           libsdl2-dev libgif-dev libpng-dev libbenchmark-dev
-          xvfb xdotool xauth groff-base man-db)
+          xvfb xdotool xauth groff-base man-db
+          clang libclang-rt-dev)
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
