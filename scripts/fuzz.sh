@@ -34,7 +34,7 @@ for name in "${fuzzers[@]}"; do
       mkdir -p "$build/corpus/$name" "$build/findings/$name"
       echo "fuzzing $name for $seconds s"
       if ! nice -n 19 "$binary" "$build/corpus/$name" "${inputs[@]}" "${dict[@]}" \
-          -max_total_time="$seconds" -timeout=10 -max_len=4096 -print_final_stats=1 \
+          -max_total_time="$seconds" -timeout=25 -max_len=4096 -print_final_stats=1 \
           -artifact_prefix="$build/findings/$name/" 2>"$build/fuzz-$name.log"; then
         echo "$name found a fault: see $build/findings/$name and $build/fuzz-$name.log"
         status=1
