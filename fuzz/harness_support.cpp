@@ -98,11 +98,15 @@ void absolutizeArguments(int* argc, char*** argv) {
   *argc = static_cast<int>(storage.size());
 }
 
-// Allows the write rights beneath `folder` only; reading stays free.
-void confineWrites(const std::vector<fs::path>& folders) {
+// Allows the write rights beneath the folders only; reading stays free.
+// A kernel that cannot confine writes still replays known inputs
+// (`-runs=0`), but is refused for fuzzing, whose inputs nobody has seen.
+void confineWrites(const std::vector<fs::path>& folders, bool replayOnly) {
   const long abi = syscall(SYS_landlock_create_ruleset, nullptr, 0, LANDLOCK_CREATE_RULESET_VERSION);
   if (abi < 1) {
-    std::fprintf(stderr, "fuzz: the kernel cannot confine writes (no Landlock); refusing to run\n");
+    std::fprintf(stderr, "fuzz: the kernel cannot confine writes (no Landlock)%s\n",
+                 replayOnly ? "; replaying known inputs unconfined" : "; refusing to fuzz");
+    if (replayOnly) return;
     std::exit(1);
   }
   std::uint64_t rights = LANDLOCK_ACCESS_FS_WRITE_FILE | LANDLOCK_ACCESS_FS_REMOVE_DIR |
@@ -176,7 +180,9 @@ void prepareProcess(int* argc, char*** argv) {
     std::exit(1);
   }
   workFolder() = folderTemplate;
-  std::vector<fs::path> writable = engineFolders(std::vector<std::string>(*argv, *argv + *argc));
+  const std::vector<std::string> args(*argv, *argv + *argc);
+  const bool replayOnly = std::find(args.begin(), args.end(), "-runs=0") != args.end();
+  std::vector<fs::path> writable = engineFolders(args);
   writable.push_back(workFolder());
   startCleanupThread();
   std::fflush(stdout);
@@ -185,7 +191,7 @@ void prepareProcess(int* argc, char*** argv) {
   setenv("KAVRIN_GRAPHICS", "none", 1);
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
-  confineWrites(writable);
+  confineWrites(writable, replayOnly);
 }
 
 void startInput() {
