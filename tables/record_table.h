@@ -23,6 +23,7 @@
 #include "platform/runtime_error.h"
 #include "tables/calendar.h"
 #include "tables/record_bytes.h"
+#include "tables/record_index.h"
 
 namespace kvn {
 
@@ -52,6 +53,12 @@ class RecordTable {
   bool find() {
     scratch_ = current();
     current().tag = -1;
+    if (index_.usable()) {
+      const Record* stored = index_.lookUp(current());
+      if (stored == nullptr) return false;
+      current() = *stored;
+      return true;
+    }
     std::size_t index = 0;
     if (!search(current(), index)) return false;
     current() = *entries_[index];
@@ -68,7 +75,14 @@ class RecordTable {
     current().tag = -1;
     scratch_ = current();
     std::size_t index = 0;
-    if (!search(current(), index)) return false;
+    if (index_.usable()) {
+      const Record* stored = index_.lookUp(current());
+      if (stored == nullptr) return false;
+      index = positionOf(stored);
+      index_.removed(stored);
+    } else if (!search(current(), index)) {
+      return false;
+    }
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
     return true;
   }
@@ -102,16 +116,24 @@ class RecordTable {
   void countRecords() { recordCount_ = static_cast<std::int32_t>(entries_.size()); }
   std::int32_t recordCount() const { return recordCount_; }
 
-  void clear() { entries_.clear(); }
+  void clear() {
+    entries_.clear();
+    index_.reset();
+  }
 
   // Replaces the record last read by `next` with `current`.
   void updateCurrent() {
     scratch_ = current();
-    storedAt(position_ - 1) = scratch_;
+    Record& stored = storedAt(position_ - 1);
+    if (Record::compareKeys(stored, scratch_) != 0) index_.drop();
+    stored = scratch_;
   }
 
   // Adds a copy of `scratch` at the end, without ordering.
-  void append() { appendCopy(scratch_); }
+  void append() {
+    index_.drop();
+    appendCopy(scratch_);
+  }
 
   void clearLookAhead() { lookAhead() = Record{}; }
 
@@ -138,6 +160,7 @@ class RecordTable {
   void loadFromFile(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) return;
+    index_.drop();
     std::array<std::uint8_t, Record::fileSize> bytes{};
     while (std::fread(bytes.data(), 1, bytes.size(), f) == bytes.size()) {
       RecordReader reader(bytes.data());
@@ -182,14 +205,38 @@ class RecordTable {
     return false;
   }
 
+  // The index of a stored record: records just added sit near the end,
+  // so look there first.
+  std::size_t positionOf(const Record* stored) const {
+    const std::size_t nearEnd = std::min<std::size_t>(entries_.size(), 8);
+    for (std::size_t i = entries_.size(); i > entries_.size() - nearEnd; --i) {
+      if (entries_[i - 1].get() == stored) return i - 1;
+    }
+    std::size_t index = 0;
+    search(*stored, index);
+    return index;
+  }
+
   void insertOrReplace(const Record& record) {
     std::size_t index = 0;
-    if (search(record, index)) {
+    if (index_.usable()) {
+      if (Record* stored = index_.lookUp(record)) {
+        *stored = record;
+        return;
+      }
+      // A new key: after the last one is the common case.
+      if (entries_.empty() || Record::compareKeys(*entries_.back(), record) < 0) {
+        index = entries_.size();
+      } else {
+        search(record, index);
+      }
+    } else if (search(record, index)) {
       *entries_[index] = record;
       return;
     }
     if (entries_.size() >= maxRecords) runtimeError(runtime_codes::collectionOverflow);
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::make_unique<Record>(record));
+    index_.added(entries_[index].get());
   }
 
   void appendCopy(const Record& record) {
@@ -206,6 +253,7 @@ class RecordTable {
 
   std::string name_;
   std::vector<std::unique_ptr<Record>> entries_;
+  RecordIndex<Record> index_;
   std::array<Record, 3> buffers_{};
   int current_ = 0;
   int previous_ = 1;

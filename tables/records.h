@@ -11,6 +11,7 @@
 #include "lang/call_area.h"
 #include "lang/value_type.h"
 #include "tables/record_bytes.h"
+#include "tables/record_index.h"
 #include "tables/short_string.h"
 
 namespace kvn {
@@ -100,6 +101,7 @@ struct PrcRecord {
     if (int c = keys::compareNumbers(a.tag, b.tag)) return c;
     return a.name.compare(b.name);
   }
+  std::size_t hashKey() const { return hashKeyText(name.view()); }
   void writeBytes(RecordWriter& w) const {
     w.integer(tag, 2);
     w.text(name);
@@ -172,6 +174,7 @@ struct VarRecord {
     if (int c = keys::compareNumbers(a.level, b.level)) return c;
     return a.name.compare(b.name);
   }
+  std::size_t hashKey() const { return combineKeyHash(hashKeyText(name.view()), static_cast<std::size_t>(level)); }
   void writeBytes(RecordWriter& w) const {
     w.integer(tag, 2);
     w.integer(level, 2);
@@ -256,6 +259,7 @@ struct PrmRecord {
     if (int c = a.routine.compare(b.routine)) return c;
     return keys::compareNumbers(a.index, b.index);
   }
+  std::size_t hashKey() const { return combineKeyHash(hashKeyText(routine.view()), index); }
   void writeBytes(RecordWriter& w) const {
     w.integer(tag, 2);
     w.text(routine);

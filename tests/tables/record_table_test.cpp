@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,67 @@ TEST(RecordTable, CompositeKeysOrderByLevelThenName) {
   v.removeByKey(2, "A");
   EXPECT_FALSE(v.findByKey(2, "A"));
   EXPECT_TRUE(v.findByKey(0, "A"));
+}
+
+// Keyed operations answer the same however the table finds its records:
+// a long mixed run of puts, removes and finds against a plain ordered map,
+// then records appended out of order, then the table cleared and reused.
+TEST(RecordTable, KeyedOperationsAgreeWithAnOrderedMapThroughAMixedRun) {
+  VarTable v("VAR");
+  std::map<std::pair<int, std::string>, std::int32_t> expected;
+  auto put = [&](int level, const std::string& name, std::int32_t mark) {
+    v.current() = VarRecord{};
+    v.current().level = static_cast<std::int16_t>(level);
+    v.current().name.assign(name);
+    v.current().reserved1 = mark;
+    v.put();
+    expected[{level, name}] = mark;
+  };
+  auto checkAll = [&](int round) {
+    ASSERT_EQ(v.size(), expected.size()) << round;
+    std::size_t i = 0;
+    for (const auto& [key, mark] : expected) {
+      EXPECT_EQ(v.at(i).level, key.first) << round;
+      EXPECT_EQ(v.at(i).name.view(), key.second) << round;
+      ASSERT_TRUE(v.findByKey(static_cast<std::int16_t>(key.first), key.second)) << round;
+      EXPECT_EQ(v.current().reserved1, mark) << round;
+      ++i;
+    }
+  };
+  unsigned seed = 7;
+  auto draw = [&](unsigned n) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % n;
+  };
+  for (int round = 0; round < 3000; ++round) {
+    const int level = static_cast<int>(draw(4)) - 1;
+    const std::string name = "v" + std::to_string(draw(60));
+    switch (draw(3)) {
+      case 0: put(level, name, round); break;
+      case 1:
+        v.removeByKey(static_cast<std::int16_t>(level), name);
+        expected.erase({level, name});
+        break;
+      default:
+        EXPECT_EQ(v.findByKey(static_cast<std::int16_t>(level), name), expected.count({level, name}) == 1) << round;
+    }
+    if (round % 500 == 0) checkAll(round);
+  }
+  checkAll(-1);
+
+  // Appended out of order: the keyed search runs on the table as it is.
+  v.current() = VarRecord{};
+  v.current().level = -1;
+  v.current().name.assign("a");
+  v.scratch() = v.current();
+  v.append();
+  EXPECT_EQ(v.size(), expected.size() + 1);
+  EXPECT_FALSE(v.findByKey(-1, "a"));
+
+  v.clear();
+  expected.clear();
+  for (int i = 0; i < 40; ++i) put(i % 3, "w" + std::to_string(i), i);
+  checkAll(-2);
 }
 
 TEST(RecordTable, SavedTableFilesHaveTheRecordLayoutAndRoundTrip) {
