@@ -41,6 +41,15 @@ inline constexpr int notBuiltIn = 2;     // a driver not built in
 inline constexpr int cannotCreate = 3;   // a file that cannot be created
 inline constexpr int unknownDevice = 4;  // an unknown driver name
 inline constexpr int libraryMissing = 5; // a library a driver needs cannot be loaded
+
+// A driver's start when its library could not be loaded: the loader's text
+// (empty when the library is there) becomes the start failure.
+inline bool libraryLoaded(const std::string& failure, int& resultCode, std::string& message) {
+  if (failure.empty()) return true;
+  resultCode = libraryMissing;
+  message = failure;
+  return false;
+}
 }  // namespace graphics_results
 
 class GraphicsDevice {

@@ -64,11 +64,7 @@ class PngDriver : public GraphicsDriver {
 
   bool start(int& resultCode, std::string& message) override {
     const PngLibrary& lib = pngLibrary();
-    if (!lib.failure.empty()) {
-      resultCode = graphics_results::libraryMissing;
-      message = lib.failure;
-      return false;
-    }
+    if (!graphics_results::libraryLoaded(lib.failure, resultCode, message)) return false;
     lib_ = &lib;
     return file_.create(resultCode, message);
   }

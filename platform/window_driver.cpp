@@ -62,11 +62,7 @@ class WindowDriver : public GraphicsDriver {
   bool start(int& resultCode, std::string& message) override {
     if (displayNamed()) {
       const WindowLibrary& sdl = windowLibrary();
-      if (!sdl.failure.empty()) {
-        resultCode = graphics_results::libraryMissing;
-        message = sdl.failure;
-        return false;
-      }
+      if (!graphics_results::libraryLoaded(sdl.failure, resultCode, message)) return false;
       sdl_ = &sdl;
       if (startVideo(sdl)) return true;
     }
