@@ -1,11 +1,13 @@
 #include "lang/number_text.h"
 
 #include <bit>
-#include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/real6.h"
@@ -19,7 +21,17 @@ constexpr std::uint64_t kHalf = 1ULL << (kDroppedBits - 1);
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v); }
+std::uint64_t bitsOf(double v) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return bits;
+}
+
+double doubleOfBits(std::uint64_t bits) {
+  double v;
+  std::memcpy(&v, &bits, sizeof v);
+  return v;
+}
 
 // A decimal number as a significant-digit string without leading or
 // trailing zeros and the power of ten of its first digit's place plus one
@@ -130,14 +142,17 @@ bool parseNumberText(std::string_view text, bool allowSign, double& value,
     }
   }
   if (!done) {
-    const char* begin = text.data() + numberStart;
-    const auto result = std::from_chars(begin, text.data() + n, nearest, std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
+    // The text is checked to be plain decimal digits; the C library reads
+    // it in the "C" locale the programs keep.
+    const std::string digits(text.substr(numberStart));
+    char* end = nullptr;
+    errno = 0;
+    nearest = std::strtod(digits.c_str(), &end);
+    if (end != digits.c_str() + digits.size()) return fail(n);
+    if (errno == ERANGE) {
       const DecimalDigits d = textDecimal(intPart, fracPart, exponent);
       if (d.order > 0) return fail(n);
       nearest = 0.0;  // far below the smallest 6-byte real
-    } else if (result.ec != std::errc() || result.ptr != text.data() + n) {
-      return fail(n);
     }
   }
 
@@ -147,7 +162,7 @@ bool parseNumberText(std::string_view text, bool allowSign, double& value,
   const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
   if ((bits & kDroppedMask) == kHalf && binaryExponent >= -128 && binaryExponent <= 126) {
     if (compareDecimals(textDecimal(intPart, fracPart, exponent), exactDecimal(nearest)) < 0) {
-      nearest = std::bit_cast<double>(bits & ~kDroppedMask);
+      nearest = doubleOfBits(bits & ~kDroppedMask);
     }
   }
 

@@ -33,7 +33,7 @@ inline std::size_t combineKeyHash(std::size_t seed, std::size_t part) {
 
 // Names are short: a byte-at-a-time hash is cheaper than a general one.
 inline std::size_t hashKeyText(std::string_view text) {
-  std::size_t h = 0xcbf29ce484222325ULL;
+  std::size_t h = static_cast<std::size_t>(0xcbf29ce484222325ULL);  // cut to 32 bits in WebAssembly
   for (const char c : text) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
   return h;
 }

@@ -1,0 +1,70 @@
+// The window of the playground page: the canvas, drawn by the page from
+// the frames the worker running the script sends it. Like the window, it
+// opens at the first line drawn and shows at most 60 frames a second (a
+// frame that completes sooner waits for its turn, so animations run at
+// the window's pace); closing graphics and the key wait show the final
+// picture. Keys are the page's standard input field, so the key wait is
+// left to standard input.
+#include <emscripten.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/window_driver.h"
+
+// Hands the page a copy of the screen's colour indices (row-major).
+EM_JS(void, kavrin_page_show_frame, (const std::uint8_t* pixels, int size), {
+  Module["showFrame"](HEAPU8.slice(pixels, pixels + size));
+});
+
+namespace kvn {
+namespace {
+
+constexpr double kFrameMillis = 1000.0 / 60.0;
+
+class PageWindowDriver : public GraphicsDriver {
+ public:
+  bool start(int&, std::string&) override { return true; }
+
+  void lineDrawn(int, int, int, int, const Framebuffer& screen) override {
+    if (!opened_) {
+      opened_ = true;
+      show(screen);
+    }
+  }
+
+  void frameComplete(const Framebuffer& screen) override {
+    // The worker has no way to sleep without giving up the script's
+    // stack: it waits out the rest of the frame's time.
+    while (emscripten_get_now() < lastShown_ + kFrameMillis) {
+    }
+    show(screen);
+  }
+
+  void closed(const Framebuffer& screen) override {
+    if (opened_) show(screen);
+  }
+
+  bool waitForKey(const Framebuffer& screen) override {
+    if (opened_) show(screen);
+    return false;
+  }
+
+ private:
+  void show(const Framebuffer& screen) {
+    kavrin_page_show_frame(screen.data(), Framebuffer::width * Framebuffer::height);
+    lastShown_ = emscripten_get_now();
+    opened_ = true;
+  }
+
+  bool opened_ = false;
+  double lastShown_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<GraphicsDriver> makeWindowDriver() { return std::make_unique<PageWindowDriver>(); }
+
+bool windowDisplayReachable() { return true; }
+
+}  // namespace kvn
