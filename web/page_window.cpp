@@ -7,14 +7,21 @@
 // left to standard input.
 #include <emscripten.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
+#include "platform/palette.h"
 #include "platform/window_driver.h"
 
 // Hands the page a copy of the screen's colour indices (row-major).
 EM_JS(void, kavrin_page_show_frame, (const std::uint8_t* pixels, int size), {
   Module["showFrame"](HEAPU8.slice(pixels, pixels + size));
+});
+
+// Hands the page the 256 colours, three bytes (r, g, b) each.
+EM_JS(void, kavrin_page_show_palette, (const std::uint8_t* colours, int size), {
+  Module["showPalette"](HEAPU8.slice(colours, colours + size));
 });
 
 namespace kvn {
@@ -24,7 +31,16 @@ constexpr double kFrameMillis = 1000.0 / 60.0;
 
 class PageWindowDriver : public GraphicsDriver {
  public:
-  bool start(int&, std::string&) override { return true; }
+  bool start(int&, std::string&) override {
+    std::array<std::uint8_t, 256 * 3> colours{};
+    for (std::size_t i = 0; i < colourPalette().size(); ++i) {
+      colours[3 * i] = colourPalette()[i].r;
+      colours[3 * i + 1] = colourPalette()[i].g;
+      colours[3 * i + 2] = colourPalette()[i].b;
+    }
+    kavrin_page_show_palette(colours.data(), static_cast<int>(colours.size()));
+    return true;
+  }
 
   void lineDrawn(int, int, int, int, const Framebuffer& screen) override {
     if (!opened_) {

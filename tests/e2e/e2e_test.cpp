@@ -6,6 +6,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -43,12 +45,38 @@ std::vector<Case> loadAllCases() {
   return all;
 }
 
+// The programs under test are the built ones unless the environment
+// names others (the WebAssembly build run by node: tests/web):
+// KAVRIN_E2E_KAVRIN, KAVRIN_E2E_QEL, and KAVRIN_E2E_EXCLUDED, a file of
+// the cases that cannot apply to them, each line "CASE NAME | why".
+std::string programUnderTest(const char* variable, const char* built) {
+  const char* named = std::getenv(variable);
+  return named && *named ? named : built;
+}
+
+const std::map<std::string, std::string>& excludedCases() {
+  static const std::map<std::string, std::string> excluded = [] {
+    std::map<std::string, std::string> cases;
+    const char* file = std::getenv("KAVRIN_E2E_EXCLUDED");
+    if (!file || !*file) return cases;
+    std::ifstream in(file);
+    for (std::string line; std::getline(in, line);) {
+      const std::size_t bar = line.find(" | ");
+      if (line.empty() || line[0] == '#' || bar == std::string::npos) continue;
+      cases[line.substr(0, bar)] = line.substr(bar + 3);
+    }
+    return cases;
+  }();
+  return excluded;
+}
+
 // Runs one program of a case in its work folder with the kavrin at
 // `kavrin`; the graphics go to trace.txt unless the case says otherwise.
 ProgramResult runCaseProgram(const RunStep& step, const std::string& kavrin, const fs::path& work,
                              const fs::path& scratch) {
   ProgramRun run;
-  run.binary = step.program == "kavrin" ? kavrin : step.program == "qel" ? QEL_BIN : "";
+  static const std::string qel = programUnderTest("KAVRIN_E2E_QEL", QEL_BIN);
+  run.binary = step.program == "kavrin" ? kavrin : step.program == "qel" ? qel : "";
   run.args = step.args;
   run.env.push_back("KAVRIN_GRAPHICS=trace:trace.txt");
   run.env.insert(run.env.end(), step.env.begin(), step.env.end());
@@ -125,8 +153,11 @@ void performCase(const Case& c, const std::string& kavrin, Outcome& outcome) {
 class EndToEnd : public testing::TestWithParam<Case> {};
 
 TEST_P(EndToEnd, Runs) {
+  if (const auto excluded = excludedCases().find(GetParam().name); excluded != excludedCases().end()) {
+    GTEST_SKIP() << excluded->second;
+  }
   Outcome outcome;
-  performCase(GetParam(), KAVRIN_BIN, outcome);
+  performCase(GetParam(), programUnderTest("KAVRIN_E2E_KAVRIN", KAVRIN_BIN), outcome);
 }
 
 // The kavrin built with every cache off does exactly what kavrin does:
