@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure test test-normal test-asan test-fuzz fuzz fuzz-build demo bench bench-micro install uninstall clean
+.PHONY: all deps configure test test-normal test-asan test-fuzz fuzz fuzz-build demo bench bench-micro install uninstall clean web serve test-web
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -51,6 +51,23 @@ bench: all
 bench-micro: all
 	cmake --build $(BUILD) --target kavrin_bench -j$(JOBS)
 	$(BUILD)/kavrin_bench
+
+# The playground: a static site in $(BUILD)/web with kavrin and qel compiled
+# to WebAssembly; `make serve` serves it at http://localhost:$(PORT)/.
+PORT ?= 8000
+web:
+	@bash scripts/install-web-deps.sh
+	bash scripts/web-build.sh $(BUILD) $(JOBS)
+
+serve: web
+	cd $(BUILD)/web && python3 -m http.server $(PORT) --bind 127.0.0.1
+
+# The playground's tests: the end-to-end cases against the WebAssembly
+# programs under node, and the page in headless Chromium.
+test-web: all
+	@bash scripts/install-web-deps.sh test
+	bash scripts/web-build.sh $(BUILD) $(JOBS)
+	bash scripts/web-test.sh $(BUILD)
 
 install: all
 	cmake --install $(BUILD) --prefix $(PREFIX)

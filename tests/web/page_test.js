@@ -175,7 +175,7 @@ test('Stop ends an endless loop at once and the page stays usable', async () => 
 test('nesting deeper than the browser\'s stack ends with run-time error 202, not a dead worker', async () => {
   const shown = await runInPage([
     'FUNCTION Deep(n : LONGINT) : LONGINT',
-    '  IF n MOD 10 = 0 THEN WRITELN(n : 1) ENDIF',
+    '  IF n % 10 = 0 THEN WRITELN(n : 1) ENDIF',
     '  IF n = 5000 THEN RETURN 0 ENDIF',
     '  RETURN 1 + Deep(n + 1)',
     'ENDFUNC',
