@@ -203,7 +203,8 @@ function runScript() {
                $('stdin').value, (code) => {
     if (code === null) setStatus('broke down');
     else setStatus(`ended with exit code ${code}`);
-    if (code !== null && code !== 0) note(`kavrin ended with exit code ${code}`, true);
+    if (code === 100) note('kavrin ended with exit code 100: the script has an error, reported in the console', true);
+    else if (code !== null && code !== 0) note(`kavrin ended with exit code ${code}`, true);
     resolve(code);
   });
   });
