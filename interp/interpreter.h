@@ -15,7 +15,9 @@
 #include <string_view>
 #include <vector>
 
+#include "interp/compiled_expression.h"
 #include "interp/construct_check.h"
+#include "interp/expression_cache.h"
 #include "interp/token_cache.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
@@ -242,12 +244,14 @@ class Interpreter {
   bool isFileVariable();
 
   // Expression levels.
+  double numericSum();
   double numericTerm();
   double numericPower();
   double numericSigned();
   double numericFactor();
   double numericPrimary();
   std::string stringOperand();
+  bool truthEquality();
   bool orChain();
   bool xorTerm();
   bool andTerm();
@@ -330,8 +334,18 @@ class Interpreter {
 
   bool mayNameRoutine(std::string_view word);
 
+  // Compiled expressions (interp/remembered_expressions.cpp).
+  friend class ExpressionCompiler;
+  bool compiledUsable(const CompiledExpression& compiled);
+  bool runCompiled(ExpressionKind kind, double& value);
+  void rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos);
+  // Whether nesting `depth` parentheses more could come near the stack
+  // limit that checkNesting enforces.
+  bool nearNestingLimit(std::size_t depth) const;
+
   PeekedToken peek_;
   TokenCache tokenCache_;
+  ExpressionCache expressionCache_;
   LiteralNumber scannedNumber_;  // of the last scan
   LiteralNumber literal_;        // of the current token
   std::string peekText_;
