@@ -83,6 +83,7 @@ void Interpreter::leaveLoop(int level) {
 // deeper.
 void Interpreter::openLoop(int kind) {
   ++loopDepth;
+  forgetForLoop(loopDepth);
   LoopRecord& loop = loopTable->current();
   loop = LoopRecord{};
   loop.level = static_cast<std::int16_t>(loopDepth);
@@ -148,6 +149,7 @@ void Interpreter::forStatement() {
   if (!isNumericKind(variable.valueType)) raise(12);
   expect(tok::assign, ":=");
   ++loopDepth;
+  forgetForLoop(loopDepth);
   LoopRecord loop{};
   loop.level = static_cast<std::int16_t>(loopDepth);
   loop.kind = tok::kwFor;
@@ -197,7 +199,9 @@ void Interpreter::advanceForVariable(const LoopRecord& loop) {
 }
 
 void Interpreter::endForStatement() {
+  if (runBoundEndFor()) return;
   const LoopRecord loop = reachLoopEnd(tok::kwFor, 35);
+  bindForLoop(loop);
   advanceForVariable(loop);
   jumpTo(loop.startLine, loop.startPosition);
   forTest();

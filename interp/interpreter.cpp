@@ -179,6 +179,7 @@ void Interpreter::resetScript() {
   codeTable = std::make_unique<CodeTable>("COD");
   tokenCache_.clear();
   expressionCache_.clear();
+  assignments_.clear();
   lineCount = 0;
   currentLine = {};
   releaseVariables(*varTable);

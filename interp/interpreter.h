@@ -18,6 +18,9 @@
 #include "interp/compiled_expression.h"
 #include "interp/construct_check.h"
 #include "interp/expression_cache.h"
+#include "interp/for_loop_binding.h"
+#include "interp/position_slots.h"
+#include "interp/remembered_assignment.h"
 #include "interp/token_cache.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
@@ -216,6 +219,7 @@ class Interpreter {
 
  protected:
   // Statement handlers.
+  bool runNextStatement(const TokenSet& stopSet);
   void dispatchStatement();
   void ifStatement();
   void whileStatement();
@@ -343,9 +347,21 @@ class Interpreter {
   // limit that checkNesting enforces.
   bool nearNestingLimit(std::size_t depth) const;
 
+  // FOR loops bound for ENDFOR (interp/bound_for_loops.cpp).
+  void bindForLoop(const LoopRecord& loop);
+  void forgetForLoop(int level);
+  bool runBoundEndFor();
+
+  // Remembered assignments (interp/remembered_assignments.cpp).
+  bool runRememberedAssignment();
+  void rememberAssignment(std::int32_t line, int position);
+  std::string_view lineText(std::int32_t number) const;
+
   PeekedToken peek_;
   TokenCache tokenCache_;
   ExpressionCache expressionCache_;
+  std::vector<ForLoopBinding> forBindings_;  // by loop level
+  PositionSlots<RememberedAssignment> assignments_;
   LiteralNumber scannedNumber_;  // of the last scan
   LiteralNumber literal_;        // of the current token
   std::string peekText_;
