@@ -12,6 +12,9 @@ class ExpressionCache {
   CompiledExpression* entry(ExpressionKind kind, std::int32_t line, int position) {
     return slots_.entry(line, position, static_cast<std::size_t>(kind));
   }
+  const CompiledExpression* find(ExpressionKind kind, std::int32_t line, int position) const {
+    return slots_.find(line, position, static_cast<std::size_t>(kind));
+  }
   // Forgets everything: a new script is loaded.
   void clear() { slots_.clear(); }
 

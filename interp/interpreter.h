@@ -127,6 +127,7 @@ class Interpreter {
   // The scanner.
   void nextToken();
   int peekToken();
+  bool semicolonFollows();
   void pushPosition();
   void popPosition();
   int classifyWord(std::string_view word);

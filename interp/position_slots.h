@@ -27,6 +27,16 @@ class PositionSlots {
     return slot.get();
   }
 
+  // The entry of `kind` at (line, position) if one was made, else null.
+  Entry* find(std::int32_t line, int position, std::size_t kind = 0) const {
+    if (line < 1 || static_cast<std::size_t>(line) > lines_.size() || position < 0 || position >= kPositions ||
+        kind >= Kinds) {
+      return nullptr;
+    }
+    const LineSlots* slots = lines_[static_cast<std::size_t>(line - 1)].get();
+    return slots == nullptr ? nullptr : slots->of[kind][static_cast<std::size_t>(position)].get();
+  }
+
   void clear() { lines_.clear(); }
 
  private:

@@ -20,7 +20,7 @@ bool keptTargetType(ValueType type) {
 }  // namespace
 
 bool Interpreter::runRememberedAssignment() {
-  const RememberedAssignment* assignment = assignments_.entry(lineNumber, linePos);
+  const RememberedAssignment* assignment = assignments_.find(lineNumber, linePos);
   if (assignment == nullptr || assignment->state != RememberedAssignment::State::ready || errorFlag ||
       assignment->variableGeneration != variableGeneration_ ||
       assignment->routineGeneration != routineGeneration_ || assignment->callDepth != callDepth) {
@@ -40,7 +40,7 @@ bool Interpreter::runRememberedAssignment() {
   linePos = assignment->valuePos;
   currentLine = assignment->valueText;
   storeByAssignment(assignment->type, assignment->storage);
-  if (peekToken() == tok::semicolon) nextToken();
+  if (semicolonFollows()) nextToken();
   return true;
 }
 

@@ -57,7 +57,7 @@ bool Interpreter::compiledUsable(const CompiledExpression& compiled) {
 // form and leaves the scanner where the token path leaves it; false (and
 // nothing changed) when there is none to trust or a step would fault.
 bool Interpreter::runCompiled(ExpressionKind kind, double& value) {
-  const CompiledExpression* compiled = expressionCache_.entry(kind, lineNumber, linePos);
+  const CompiledExpression* compiled = expressionCache_.find(kind, lineNumber, linePos);
   if (compiled == nullptr || !compiledUsable(*compiled) || !evaluateSteps(compiled->steps, value)) return false;
   lineNumber = compiled->endLine;
   linePos = compiled->endPos;

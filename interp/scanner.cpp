@@ -270,6 +270,16 @@ int Interpreter::peekToken() {
   return peeked;
 }
 
+// Whether the next token is a semicolon. A word remembered at the scan
+// position is none; peeking it would only look it up.
+bool Interpreter::semicolonFollows() {
+  if (cachesOn && !errorFlag) {
+    const ScannedToken* scan = tokenCache_.find(lineNumber, linePos);
+    if (scan != nullptr && scan->isWord) return false;
+  }
+  return peekToken() == tok::semicolon;
+}
+
 void Interpreter::skipRemark() {
   do {
     ++linePos;
