@@ -50,10 +50,10 @@ void Interpreter::ifStatement() {
   if (condition) {
     runBlock(kThenBranchStops);
     if (flow != Flow::normal) return;
-    if (token == tok::kwElse) skipTo(kElseBranchStops, tok::kwIf, tok::kwEndif);
+    if (token == tok::kwElse) skipBranch(BranchSkip::elseBranch, kElseBranchStops, tok::kwIf, tok::kwEndif);
     return;
   }
-  skipTo(kThenBranchStops, tok::kwIf, tok::kwEndif);
+  skipBranch(BranchSkip::thenBranch, kThenBranchStops, tok::kwIf, tok::kwEndif);
   if (token == tok::kwElse) {
     runBlock(kElseBranchStops);
   } else if (token == tok::end) {
@@ -272,7 +272,7 @@ void Interpreter::switchStatement() {
       runBlock(kCaseStops);
       if (flow != Flow::normal) return;
     } else {
-      skipTo(kCaseStops, tok::kwCase, tok::kwEndcase);
+      skipBranch(BranchSkip::caseBranch, kCaseStops, tok::kwCase, tok::kwEndcase);
     }
   }
   if (peekToken() == tok::kwEndswitch) {

@@ -180,6 +180,7 @@ void Interpreter::resetScript() {
   tokenCache_.clear();
   expressionCache_.clear();
   assignments_.clear();
+  skips_.clear();
   lineCount = 0;
   currentLine = {};
   releaseVariables(*varTable);

@@ -21,6 +21,7 @@
 #include "interp/for_loop_binding.h"
 #include "interp/position_slots.h"
 #include "interp/remembered_assignment.h"
+#include "interp/remembered_skip.h"
 #include "interp/token_cache.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
@@ -358,11 +359,15 @@ class Interpreter {
   void rememberAssignment(std::int32_t line, int position);
   std::string_view lineText(std::int32_t number) const;
 
+  // Remembered skips over branches not taken (interp/remembered_skips.cpp).
+  void skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer);
+
   PeekedToken peek_;
   TokenCache tokenCache_;
   ExpressionCache expressionCache_;
   std::vector<ForLoopBinding> forBindings_;  // by loop level
   PositionSlots<RememberedAssignment> assignments_;
+  PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
   LiteralNumber scannedNumber_;  // of the last scan
   LiteralNumber literal_;        // of the current token
   std::string peekText_;
