@@ -50,10 +50,10 @@ void Interpreter::ifStatement() {
   if (condition) {
     runBlock(kThenBranchStops);
     if (flow != Flow::normal) return;
-    if (token == tok::kwElse) skipTo(kElseBranchStops, tok::kwIf, tok::kwEndif);
+    if (token == tok::kwElse) skipBranch(BranchSkip::elseBranch, kElseBranchStops, tok::kwIf, tok::kwEndif);
     return;
   }
-  skipTo(kThenBranchStops, tok::kwIf, tok::kwEndif);
+  skipBranch(BranchSkip::thenBranch, kThenBranchStops, tok::kwIf, tok::kwEndif);
   if (token == tok::kwElse) {
     runBlock(kElseBranchStops);
   } else if (token == tok::end) {
@@ -83,6 +83,7 @@ void Interpreter::leaveLoop(int level) {
 // deeper.
 void Interpreter::openLoop(int kind) {
   ++loopDepth;
+  forgetForLoop(loopDepth);
   LoopRecord& loop = loopTable->current();
   loop = LoopRecord{};
   loop.level = static_cast<std::int16_t>(loopDepth);
@@ -148,6 +149,7 @@ void Interpreter::forStatement() {
   if (!isNumericKind(variable.valueType)) raise(12);
   expect(tok::assign, ":=");
   ++loopDepth;
+  forgetForLoop(loopDepth);
   LoopRecord loop{};
   loop.level = static_cast<std::int16_t>(loopDepth);
   loop.kind = tok::kwFor;
@@ -197,7 +199,9 @@ void Interpreter::advanceForVariable(const LoopRecord& loop) {
 }
 
 void Interpreter::endForStatement() {
+  if (runBoundEndFor()) return;
   const LoopRecord loop = reachLoopEnd(tok::kwFor, 35);
+  bindForLoop(loop);
   advanceForVariable(loop);
   jumpTo(loop.startLine, loop.startPosition);
   forTest();
@@ -268,7 +272,7 @@ void Interpreter::switchStatement() {
       runBlock(kCaseStops);
       if (flow != Flow::normal) return;
     } else {
-      skipTo(kCaseStops, tok::kwCase, tok::kwEndcase);
+      skipBranch(BranchSkip::caseBranch, kCaseStops, tok::kwCase, tok::kwEndcase);
     }
   }
   if (peekToken() == tok::kwEndswitch) {

@@ -15,7 +15,13 @@
 #include <string_view>
 #include <vector>
 
+#include "interp/compiled_expression.h"
 #include "interp/construct_check.h"
+#include "interp/expression_cache.h"
+#include "interp/for_loop_binding.h"
+#include "interp/position_slots.h"
+#include "interp/remembered_assignment.h"
+#include "interp/remembered_skip.h"
 #include "interp/token_cache.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
@@ -122,6 +128,7 @@ class Interpreter {
   // The scanner.
   void nextToken();
   int peekToken();
+  bool semicolonFollows();
   void pushPosition();
   void popPosition();
   int classifyWord(std::string_view word);
@@ -214,6 +221,7 @@ class Interpreter {
 
  protected:
   // Statement handlers.
+  bool runNextStatement(const TokenSet& stopSet);
   void dispatchStatement();
   void ifStatement();
   void whileStatement();
@@ -242,12 +250,14 @@ class Interpreter {
   bool isFileVariable();
 
   // Expression levels.
+  double numericSum();
   double numericTerm();
   double numericPower();
   double numericSigned();
   double numericFactor();
   double numericPrimary();
   std::string stringOperand();
+  bool truthEquality();
   bool orChain();
   bool xorTerm();
   bool andTerm();
@@ -330,8 +340,34 @@ class Interpreter {
 
   bool mayNameRoutine(std::string_view word);
 
+  // Compiled expressions (interp/remembered_expressions.cpp).
+  friend class ExpressionCompiler;
+  bool compiledUsable(const CompiledExpression& compiled);
+  bool runCompiled(ExpressionKind kind, double& value);
+  void rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos);
+  // Whether nesting `depth` parentheses more could come near the stack
+  // limit that checkNesting enforces.
+  bool nearNestingLimit(std::size_t depth) const;
+
+  // FOR loops bound for ENDFOR (interp/bound_for_loops.cpp).
+  void bindForLoop(const LoopRecord& loop);
+  void forgetForLoop(int level);
+  bool runBoundEndFor();
+
+  // Remembered assignments (interp/remembered_assignments.cpp).
+  bool runRememberedAssignment();
+  void rememberAssignment(std::int32_t line, int position);
+  std::string_view lineText(std::int32_t number) const;
+
+  // Remembered skips over branches not taken (interp/remembered_skips.cpp).
+  void skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer);
+
   PeekedToken peek_;
   TokenCache tokenCache_;
+  ExpressionCache expressionCache_;
+  std::vector<ForLoopBinding> forBindings_;  // by loop level
+  PositionSlots<RememberedAssignment> assignments_;
+  PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
   LiteralNumber scannedNumber_;  // of the last scan
   LiteralNumber literal_;        // of the current token
   std::string peekText_;

@@ -64,10 +64,12 @@ std::string_view Interpreter::getWord(std::string_view text, int& pos, bool upca
   return out;
 }
 
+std::string_view Interpreter::lineText(std::int32_t number) const {
+  return *codeTable->at(static_cast<std::size_t>(number - 1)).text;
+}
+
 void Interpreter::setLine(std::int32_t number) {
-  if (number >= 1 && number <= lineCount) {
-    currentLine = *codeTable->at(static_cast<std::size_t>(number - 1)).text;
-  }
+  if (number >= 1 && number <= lineCount) currentLine = lineText(number);
 }
 
 void Interpreter::jumpTo(int line, int position) {
@@ -266,6 +268,16 @@ int Interpreter::peekToken() {
   token = savedToken;
   currentLine = savedText;
   return peeked;
+}
+
+// Whether the next token is a semicolon. A word remembered at the scan
+// position is none; peeking it would only look it up.
+bool Interpreter::semicolonFollows() {
+  if (cachesOn && !errorFlag) {
+    const ScannedToken* scan = tokenCache_.find(lineNumber, linePos);
+    if (scan != nullptr && scan->isWord) return false;
+  }
+  return peekToken() == tok::semicolon;
 }
 
 void Interpreter::skipRemark() {

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/runtime_error.h"
 #include "platform/stop_signals.h"
+#include "tables/cache_switch.h"
 
 namespace kvn {
 
@@ -16,14 +17,7 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
   const int entryLoopDepth = loopDepth;
   for (;;) {
     endProgramOnStopSignal();
-    nextToken();
-    if (token == tok::end || token == tok::error) {
-      flow = Flow::endRun;
-      return;
-    }
-    if (stopSet.contains(token)) return;
-    statementStarting();
-    dispatchStatement();
+    if (!runNextStatement(stopSet)) return;
     if (flow != Flow::normal) {
       if (flow == Flow::loopJump && flowLoopLevel > entryLoopDepth) {
         flow = Flow::normal;
@@ -32,6 +26,26 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
       return;
     }
   }
+}
+
+// Reads and runs one statement; false when the block ends before it. An
+// assignment remembered for the position runs without reading its target;
+// others run by the token path and are remembered after.
+bool Interpreter::runNextStatement(const TokenSet& stopSet) {
+  if (cachesOn && runRememberedAssignment()) return true;
+  const std::int32_t startLine = lineNumber;
+  const int startPos = linePos;
+  nextToken();
+  if (token == tok::end || token == tok::error) {
+    flow = Flow::endRun;
+    return false;
+  }
+  if (stopSet.contains(token)) return false;
+  const bool variableFirst = token == tok::localVariable || token == tok::globalVariable;
+  statementStarting();
+  dispatchStatement();
+  if (cachesOn && variableFirst && flow == Flow::normal) rememberAssignment(startLine, startPos);
+  return true;
 }
 
 void Interpreter::dispatchStatement() {

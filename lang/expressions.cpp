@@ -84,8 +84,10 @@ bool Interpreter::startsExpression() {
 }
 
 // ---- numeric expressions ----
+// numericExpression and booleanExpression, which may run an expression
+// from its compiled form, are in interp/remembered_expressions.cpp.
 
-double Interpreter::numericExpression() {
+double Interpreter::numericSum() {
   double value = numericTerm();
   for (;;) {
     const int next = peekToken();
@@ -144,7 +146,7 @@ double Interpreter::numericFactor() {
   if (peekToken() != tok::openParen) return numericPrimary();
   nextToken();
   checkNesting();
-  const double value = numericExpression();
+  const double value = numericSum();
   nextToken();
   if (token != tok::closeParen) raise(11);
   return value;
@@ -284,7 +286,7 @@ std::uint32_t Interpreter::pointerOperand() {
 
 // ---- boolean expressions ----
 
-bool Interpreter::booleanExpression() {
+bool Interpreter::truthEquality() {
   const bool left = orChain();
   const int next = peekToken();
   if (next != tok::equal && next != tok::notEqual) return left;
@@ -333,7 +335,7 @@ bool Interpreter::booleanPrimary() {
   if (peekToken() != tok::openParen) return comparison();
   nextToken();
   checkNesting();
-  const bool value = booleanExpression();
+  const bool value = truthEquality();
   expect(tok::closeParen, ")");
   return value;
 }

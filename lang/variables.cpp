@@ -106,7 +106,7 @@ void Interpreter::assignVariable() {
   if (target.isConstant != 0) raise(25);
   expect(tok::assign, ":=");
   if (!appendInPlace(target)) storeByAssignment(target.valueType, target.value);
-  if (peekToken() == tok::semicolon) nextToken();
+  if (semicolonFollows()) nextToken();
 }
 
 }  // namespace kvn

@@ -1,0 +1,107 @@
+// Running a compiled expression: the arithmetic of lang/arithmetic.cpp
+// step by step, each fault reported as `false` instead of raised.
+#include "interp/compiled_expression.h"
+
+#include <cmath>
+
+#include "interp/tokens.h"
+#include "lang/value_storage.h"
+#include "platform/real6.h"
+
+namespace kvn {
+namespace {
+
+bool rounded(double exact, double& out) { return roundToReal6(exact, out) == Real6Status::ok; }
+
+bool truncated(double value, std::int32_t& out) {
+  const double t = std::trunc(value);
+  if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
+  out = static_cast<std::int32_t>(t);
+  return true;
+}
+
+bool remainderOf(double a, double b, double& out) {
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  if (!truncated(a, left) || !truncated(b, right) || right == 0) return false;
+  out = right == -1 ? 0.0 : static_cast<double>(left % right);
+  return true;
+}
+
+bool powerOf(double x, double y, double& out) {
+  if (x == 0.0) {
+    if (y < 0.0) return false;
+    out = y == 0.0 ? 1.0 : 0.0;
+    return true;
+  }
+  if (x < 0.0 && std::trunc(y) != y) return false;
+  return rounded(std::pow(x, y), out);
+}
+
+bool compared(int relation, double a, double b) {
+  switch (relation) {
+    case tok::equal: return a == b;
+    case tok::notEqual: return !(a == b);
+    case tok::less: return a < b;
+    case tok::greater: return b < a;
+    case tok::lessEqual: return !(b < a);
+    default: return !(a < b);
+  }
+}
+
+double truth(bool value) { return value ? 1.0 : 0.0; }
+
+// Applies an operator of two operands: `a` becomes the result.
+bool applyBinary(const ExpressionStep& step, double& a, double b) {
+  using Op = ExpressionStep::Op;
+  switch (step.op) {
+    case Op::add: return rounded(a + b, a);
+    case Op::subtract: return rounded(a - b, a);
+    case Op::multiply: return rounded(a * b, a);
+    case Op::divide: return b != 0.0 && rounded(a / b, a);
+    case Op::remainder: return remainderOf(a, b, a);
+    case Op::power: return powerOf(a, b, a);
+    case Op::compare: a = truth(compared(step.relation, a, b)); return true;
+    case Op::logicalAnd: a = truth(a != 0.0 && b != 0.0); return true;
+    case Op::logicalOr: a = truth(a != 0.0 || b != 0.0); return true;
+    case Op::logicalXor:
+    case Op::differentTruth: a = truth((a != 0.0) != (b != 0.0)); return true;
+    case Op::sameTruth: a = truth((a != 0.0) == (b != 0.0)); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool evaluateSteps(const std::vector<ExpressionStep>& steps, double& value) {
+  using Op = ExpressionStep::Op;
+  double stack[kMaxExpressionStack];
+  std::size_t depth = 0;
+  for (const ExpressionStep& step : steps) {
+    switch (step.op) {
+      case Op::constant:
+        stack[depth++] = step.constant;
+        break;
+      case Op::numberVariable:
+        stack[depth++] = readNumber(step.type, step.storage);
+        break;
+      case Op::booleanVariable:
+        stack[depth++] = truth(*static_cast<const std::uint8_t*>(step.storage) != 0);
+        break;
+      case Op::negate:
+        stack[depth - 1] = stack[depth - 1] == 0.0 ? 0.0 : -stack[depth - 1];
+        break;
+      case Op::logicalNot:
+        stack[depth - 1] = truth(stack[depth - 1] == 0.0);
+        break;
+      default:
+        --depth;
+        if (!applyBinary(step, stack[depth - 1], stack[depth])) return false;
+        break;
+    }
+  }
+  value = stack[0];
+  return true;
+}
+
+}  // namespace kvn

@@ -1,0 +1,63 @@
+// Compiles the expression that starts at a scan position from the scans
+// the token cache remembers for it, after the token path has read it once.
+// The grammar is the token path's (lang/expressions.cpp), restricted to
+// what cannot act on anything: number literals, variables, the arithmetic,
+// relational and logical operators, parentheses, TRUE and FALSE. Anything
+// else (routine calls, strings, pointers, a scan not remembered) refuses.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "interp/compiled_expression.h"
+#include "interp/token_cache.h"
+
+namespace kvn {
+
+class Interpreter;
+
+class ExpressionCompiler {
+ public:
+  ExpressionCompiler(Interpreter& interpreter, const TokenCache& scans, std::int32_t line, int position)
+      : interpreter_(interpreter), scans_(scans), line_(line), position_(position) {}
+
+  // The steps of the expression of `kind`; false when it cannot be
+  // compiled or does not end at (endLine, endPos) as the token path did.
+  bool compile(ExpressionKind kind, std::int32_t endLine, int endPos, CompiledExpression& out);
+
+ private:
+  const ScannedToken* peek() const { return scans_.find(line_, position_); }
+  int peekCode() const;
+  void advance();
+  bool emit(ExpressionStep step, int stackChange);
+  bool emitOp(ExpressionStep::Op op) { return emit(ExpressionStep{op}, -1); }
+
+  bool sum();
+  bool term();
+  bool power();
+  bool signedFactor();
+  bool factor();
+  bool primary();
+  bool truthEquality();
+  bool orChain();
+  bool xorChain();
+  bool andChain();
+  bool notFactor();
+  bool truthPrimary();
+  bool comparison();
+  // The variable a word names where it is read, as the scanner finds it;
+  // false for a routine or an unknown name.
+  bool variableOf(const ScannedToken& word, ValueType& type, const void*& storage);
+
+  Interpreter& interpreter_;
+  const TokenCache& scans_;
+  std::int32_t line_;
+  int position_;
+  std::vector<ExpressionStep> steps_;
+  std::size_t depth_ = 0;
+  std::size_t maxDepth_ = 0;
+  int parens_ = 0;
+  int maxParens_ = 0;
+};
+
+}  // namespace kvn

@@ -1,0 +1,27 @@
+// What ENDFOR needs of an open FOR loop, held directly: the loop
+// variable's storage and the loop's bounds and positions, so that a pass
+// costs no lookup in the loop or variable tables.
+#pragma once
+
+#include <cstdint>
+
+#include "lang/value_type.h"
+
+namespace kvn {
+
+struct ForLoopBinding {
+  // Cleared whenever a loop is opened at the binding's level: the only way
+  // the loop record of that level can be replaced.
+  bool valid = false;
+  std::uint64_t variableGeneration = 0;  // the variable table the storage was found in
+  void* storage = nullptr;
+  ValueType type = ValueType::none;
+  double limit = 0.0;
+  double step = 0.0;
+  std::int32_t startLine = 0;
+  int startPosition = 0;
+  std::int32_t endLine = 0;
+  int endPosition = 0;
+};
+
+}  // namespace kvn

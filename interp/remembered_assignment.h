@@ -1,0 +1,39 @@
+// An assignment statement `V := expression` as its first reading found it:
+// the variable V resolved to its storage and where the expression starts,
+// so that running it again skips reading and looking up V and `:=`.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lang/value_type.h"
+
+namespace kvn {
+
+struct RememberedAssignment {
+  enum class State : std::uint8_t { unknown, ready, refused };
+  State state = State::unknown;
+  int rememberings = 0;
+
+  // The tables V was resolved against.
+  std::uint64_t variableGeneration = 0;
+  std::uint64_t routineGeneration = 0;
+  int callDepth = 0;
+
+  // V as read: its token and text and the scan position after it.
+  int nameToken = 0;
+  std::string name;
+  std::int32_t nameEndLine = 0;
+  int nameEndPos = 0;
+  std::string_view nameEndText;
+  // The scan position after `:=`.
+  std::int32_t valueLine = 0;
+  int valuePos = 0;
+  std::string_view valueText;
+
+  void* storage = nullptr;
+  ValueType type = ValueType::none;
+};
+
+}  // namespace kvn

@@ -1,0 +1,93 @@
+// Assignments to numeric, BOOLEAN and STRING variables run again without
+// reading and looking up their target: the statement's first reading is
+// the token path, after which its target is resolved from the scans the
+// token cache remembers and kept while the variable and routine tables and
+// the call depth stay as they were.
+#include "interp/interpreter.h"
+#include "tables/cache_switch.h"
+
+namespace kvn {
+namespace {
+
+// An assignment whose target keeps moving (a routine's local, made anew by
+// each call) is given up after this many rememberings.
+constexpr int kMaxRememberings = 8;
+
+bool keptTargetType(ValueType type) {
+  return isNumericKind(type) || type == ValueType::boolean || type == ValueType::string;
+}
+
+}  // namespace
+
+bool Interpreter::runRememberedAssignment() {
+  const RememberedAssignment* assignment = assignments_.find(lineNumber, linePos);
+  if (assignment == nullptr || assignment->state != RememberedAssignment::State::ready || errorFlag ||
+      assignment->variableGeneration != variableGeneration_ ||
+      assignment->routineGeneration != routineGeneration_ || assignment->callDepth != callDepth) {
+    return false;
+  }
+  // The state reading V leaves behind, for the statement hook.
+  token = assignment->nameToken;
+  tokenText.assign(assignment->name);
+  literal_ = LiteralNumber{};
+  lineNumber = assignment->nameEndLine;
+  linePos = assignment->nameEndPos;
+  currentLine = assignment->nameEndText;
+  statementStarting();
+  // And reading `:=`.
+  token = tok::assign;
+  lineNumber = assignment->valueLine;
+  linePos = assignment->valuePos;
+  currentLine = assignment->valueText;
+  storeByAssignment(assignment->type, assignment->storage);
+  if (semicolonFollows()) nextToken();
+  return true;
+}
+
+// After the statement that started at (line, position) with a variable ran
+// by the token path: remembers it when it is `V := ...` with V of a kept
+// type and not constant.
+void Interpreter::rememberAssignment(std::int32_t line, int position) {
+  RememberedAssignment* assignment = assignments_.entry(line, position);
+  if (assignment == nullptr || errorFlag || assignment->state == RememberedAssignment::State::refused) return;
+  if (++assignment->rememberings > kMaxRememberings) {
+    assignment->state = RememberedAssignment::State::refused;
+    return;
+  }
+  assignment->state = RememberedAssignment::State::refused;
+  const ScannedToken* name = tokenCache_.find(line, position);
+  if (name == nullptr || !name->isWord || name->code != tok::unknownIdentifier) return;
+  const ScannedToken* assign = tokenCache_.find(name->endLine, name->endPos);
+  if (assign == nullptr || assign->code != tok::assign) return;
+  // Looking V up again must not disturb the records the statement left.
+  const PrcRecord keptRoutine = prcTable->current();
+  const bool routine = mayNameRoutine(name->text) && prcTable->findByName(name->text);
+  prcTable->current() = keptRoutine;
+  if (routine) return;
+  const VarRecord kept = varTable->current();
+  int nameToken = tok::localVariable;
+  bool found = varTable->findByKey(static_cast<std::int16_t>(callDepth), name->text);
+  if (!found) {
+    nameToken = tok::globalVariable;
+    found = varTable->findByKey(-1, name->text);
+  }
+  const VarRecord target = varTable->current();
+  varTable->current() = kept;
+  if (!found || target.isConstant != 0 || !keptTargetType(target.valueType)) return;
+  assignment->state = RememberedAssignment::State::ready;
+  assignment->variableGeneration = variableGeneration_;
+  assignment->routineGeneration = routineGeneration_;
+  assignment->callDepth = callDepth;
+  assignment->nameToken = nameToken;
+  assignment->name = name->text;
+  assignment->nameEndLine = name->endLine;
+  assignment->nameEndPos = name->endPos;
+  assignment->nameEndText = lineText(name->endLine);
+  assignment->valueLine = assign->endLine;
+  assignment->valuePos = assign->endPos;
+  assignment->valueText = lineText(assign->endLine);
+  assignment->storage = target.value;
+  assignment->type = target.valueType;
+}
+
+}  // namespace kvn

@@ -1,0 +1,112 @@
+// Numeric and truth-valued expressions run from their compiled form where
+// one is remembered for the scan position and may be trusted; otherwise
+// (and always the first time) read token by token, after which the
+// expression is compiled from the scans its reading left in the token
+// cache.
+#include "interp/expression_compiler.h"
+#include "interp/interpreter.h"
+#include "tables/cache_switch.h"
+
+namespace kvn {
+namespace {
+
+// A compiled expression whose variables keep moving (a routine's locals,
+// made anew by each call) is given up after this many compilations.
+constexpr int kMaxRecompilations = 8;
+
+}  // namespace
+
+double Interpreter::numericExpression() {
+  if (!cachesOn) return numericSum();
+  double value = 0.0;
+  if (runCompiled(ExpressionKind::numeric, value)) return value;
+  const std::int32_t startLine = lineNumber;
+  const int startPos = linePos;
+  value = numericSum();
+  rememberExpression(ExpressionKind::numeric, startLine, startPos);
+  return value;
+}
+
+bool Interpreter::booleanExpression() {
+  if (!cachesOn) return truthEquality();
+  double value = 0.0;
+  if (runCompiled(ExpressionKind::boolean, value)) return value != 0.0;
+  const std::int32_t startLine = lineNumber;
+  const int startPos = linePos;
+  const bool result = truthEquality();
+  rememberExpression(ExpressionKind::boolean, startLine, startPos);
+  return result;
+}
+
+// Whether the compiled form may stand for the token path here: its
+// variable references were resolved against the same tables and call
+// depth (every change of the variable or routine table counts a
+// generation, and a routine's locals live at its call depth), no error is
+// pending, and nesting its parentheses could not come near the stack
+// limit the token path checks.
+bool Interpreter::compiledUsable(const CompiledExpression& compiled) {
+  if (compiled.state != CompiledExpression::State::compiled || errorFlag) return false;
+  if (compiled.variableGeneration != variableGeneration_ || compiled.routineGeneration != routineGeneration_ ||
+      compiled.callDepth != callDepth) {
+    return false;
+  }
+  return compiled.parenDepth == 0 || !nearNestingLimit(static_cast<std::size_t>(compiled.parenDepth));
+}
+
+// Runs the expression of `kind` at the scan position from its compiled
+// form and leaves the scanner where the token path leaves it; false (and
+// nothing changed) when there is none to trust or a step would fault.
+bool Interpreter::runCompiled(ExpressionKind kind, double& value) {
+  const CompiledExpression* compiled = expressionCache_.find(kind, lineNumber, linePos);
+  if (compiled == nullptr || !compiledUsable(*compiled) || !evaluateSteps(compiled->steps, value)) return false;
+  lineNumber = compiled->endLine;
+  linePos = compiled->endPos;
+  currentLine = compiled->endText;
+  token = compiled->endToken;
+  tokenText.assign(compiled->endTokenText);
+  literal_ = LiteralNumber{compiled->endHasNumber, compiled->endNumber};
+  return true;
+}
+
+// After the token path read the expression of `kind` that started at
+// (startLine, startPos): compiles it unless a trusted form exists or it
+// cannot be compiled.
+void Interpreter::rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos) {
+  CompiledExpression* compiled = expressionCache_.entry(kind, startLine, startPos);
+  if (compiled == nullptr || errorFlag || compiled->state == CompiledExpression::State::refused) return;
+  if (compiled->state == CompiledExpression::State::compiled) {
+    if (compiledUsable(*compiled)) return;  // a step faulted or nesting was near its limit: nothing to redo
+    if (++compiled->recompilations > kMaxRecompilations) {
+      *compiled = CompiledExpression{};
+      compiled->state = CompiledExpression::State::refused;
+      return;
+    }
+  }
+  // Looking up the variables must not disturb the records the reading left.
+  const VarRecord variableRecord = varTable->current();
+  const PrcRecord routineRecord = prcTable->current();
+  ExpressionCompiler compiler(*this, tokenCache_, startLine, startPos);
+  const bool compiledNow = compiler.compile(kind, lineNumber, linePos, *compiled);
+  varTable->current() = variableRecord;
+  prcTable->current() = routineRecord;
+  if (!compiledNow) {
+    const int recompilations = compiled->recompilations;
+    *compiled = CompiledExpression{};
+    compiled->recompilations = recompilations;
+    compiled->state = CompiledExpression::State::refused;
+    return;
+  }
+  compiled->state = CompiledExpression::State::compiled;
+  compiled->variableGeneration = variableGeneration_;
+  compiled->routineGeneration = routineGeneration_;
+  compiled->callDepth = callDepth;
+  compiled->endLine = lineNumber;
+  compiled->endPos = linePos;
+  compiled->endText = currentLine;
+  compiled->endToken = token;
+  compiled->endTokenText = tokenText;
+  compiled->endHasNumber = literal_.valid;
+  compiled->endNumber = literal_.value;
+}
+
+}  // namespace kvn

@@ -1,0 +1,39 @@
+// Branches not taken, passed over from a remembered skip: the first pass
+// reads every token to the branch's end; later passes from the same
+// position move there at once and leave the stop keyword read, as reading
+// it does.
+#include "interp/interpreter.h"
+#include "tables/cache_switch.h"
+
+namespace kvn {
+
+void Interpreter::skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer) {
+  if (!cachesOn || errorFlag || stopSet.contains(token) || token == tok::end || token == tok::error) {
+    skipTo(stopSet, opener, closer);
+    return;
+  }
+  const std::int32_t startLine = lineNumber;
+  const int startPos = linePos;
+  const auto set = static_cast<std::size_t>(kind);
+  if (const RememberedSkip* skip = skips_.find(startLine, startPos, set); skip != nullptr && skip->ready) {
+    lineNumber = skip->endLine;
+    linePos = skip->endPos;
+    currentLine = skip->endText;
+    tokenText.assign(skip->stopText);
+    literal_ = LiteralNumber{};
+    token = keywordFound(skip->stopToken, tokenText);
+    return;
+  }
+  skipTo(stopSet, opener, closer);
+  if (errorFlag || !stopSet.contains(token)) return;
+  RememberedSkip* skip = skips_.entry(startLine, startPos, set);
+  if (skip == nullptr) return;
+  skip->ready = true;
+  skip->endLine = lineNumber;
+  skip->endPos = linePos;
+  skip->endText = currentLine;
+  skip->stopToken = token;
+  skip->stopText = tokenText;
+}
+
+}  // namespace kvn
