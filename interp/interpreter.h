@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "interp/construct_check.h"
+#include "interp/scope_generations.h"
 #include "interp/token_cache.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
@@ -138,6 +139,14 @@ class Interpreter {
   // through registerFunction and loading.
   void routineTableChanged();
   void variableTableChanged();
+  // The variables of one level changed (-1: the globals).
+  void localsChanged(int level);
+  // The generation of what a name lookup at the current call depth can
+  // find (see interp/scope_generations.h): unlike the generation of the
+  // whole variable table, it stays as it was across a call and, for a
+  // routine called again at the same level with the same parameters,
+  // from one call to the next.
+  std::uint64_t visibleVariableGeneration() const { return scopeGenerations_.visibleAt(callDepth); }
   static std::string_view getWord(std::string_view text, int& pos, bool upcase, const bool* stopSet,
                                   std::string& out);
   static void skipBlanks(std::string_view text, int& pos);
@@ -344,7 +353,9 @@ class Interpreter {
   LiteralNumber literal_;        // of the current token
   std::string peekText_;
   FoundRecord lastFound_ = FoundRecord::none;
-  std::uint64_t variableGeneration_ = 0;
+  std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table
+  ScopeGenerations scopeGenerations_;
+  std::vector<BoundVariable> binding_;  // the layout of the binding in progress
   RoutineNameFilter routineFilter_;
   ParameterLists parameterLists_;
   std::uint64_t routineGeneration_ = 0;

@@ -301,16 +301,18 @@ void Interpreter::dropLocals() {
   if (callFrame == nullptr) return;
   LclTable& names = callFrame->localNames;
   const auto level = static_cast<std::int16_t>(callDepth);
+  const bool untouched = scopeGenerations_.unchangedSinceBinding(level);
   VarRecord variable;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!varTable->takeByKey(level, names.at(i).name.view(), variable)) continue;
     varTable->current() = variable;  // where a lookup leaves it
-    variableTableChanged();
+    localsChanged(level);
     if (variable.ownsValue) {
       closeEndingFile(variable);
       releaseStorage(variable.valueType, variable.value);
     }
   }
+  scopeGenerations_.routineEnded(level, untouched);
   discardRoutineLoops();
   popCallFrame();
 }

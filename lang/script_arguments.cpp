@@ -80,12 +80,18 @@ void Interpreter::bindParameter(const ScriptArgument& argument, int level, CallF
   // storage of the earlier one stays the frame's).
   VarRecord earlier;
   if (varTable->putReplacing(earlier) && earlier.ownsValue) releaseStorage(earlier.valueType, earlier.value);
-  variableTableChanged();
+  localsChanged(level);
   frame.localNames.putByName(parameter.name.view());
 }
 
 void Interpreter::bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame) {
-  for (const ScriptArgument& argument : arguments.scriptArguments) bindParameter(argument, level, frame);
+  const std::uint64_t stampBefore = scopeGenerations_.bindingStarts(level);
+  binding_.clear();
+  for (const ScriptArgument& argument : arguments.scriptArguments) {
+    bindParameter(argument, level, frame);
+    binding_.push_back(BoundVariable{argument.parameter->name, argument.parameter->valueType, argument.storage});
+  }
+  scopeGenerations_.bindingDone(level, stampBefore, binding_);
   arguments.scriptArguments.clear();
 }
 
