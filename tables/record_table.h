@@ -93,7 +93,7 @@ class RecordTable {
       return false;
     }
     removed = *entries_[index];
-    keepSpare(std::move(entries_[index]));
+    spare_.push_back(entries_[index]);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
     return true;
   }
@@ -133,7 +133,7 @@ class RecordTable {
   std::int32_t recordCount() const { return recordCount_; }
 
   void clear() {
-    for (std::unique_ptr<Record>& entry : entries_) keepSpare(std::move(entry));
+    spare_.insert(spare_.end(), entries_.begin(), entries_.end());
     entries_.clear();
     index_.reset();
   }
@@ -227,7 +227,7 @@ class RecordTable {
   std::size_t positionOf(const Record* stored) const {
     const std::size_t nearEnd = std::min<std::size_t>(entries_.size(), 8);
     for (std::size_t i = entries_.size(); i > entries_.size() - nearEnd; --i) {
-      if (entries_[i - 1].get() == stored) return i - 1;
+      if (entries_[i - 1] == stored) return i - 1;
     }
     std::size_t index = 0;
     search(*stored, index);
@@ -255,7 +255,7 @@ class RecordTable {
     }
     if (entries_.size() >= maxRecords) runtimeError(runtime_codes::collectionOverflow);
     entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), newNode(record));
-    index_.added(entries_[index].get());
+    index_.added(entries_[index]);
     return false;
   }
 
@@ -264,20 +264,21 @@ class RecordTable {
     entries_.push_back(newNode(record));
   }
 
-  // Records are stored in nodes of their own (the index points at them);
-  // nodes of removed records are kept for the next records added, so that
-  // a table whose records come and go, like the variables of a routine
-  // called again and again, allocates nothing once it is warm.
-  std::unique_ptr<Record> newNode(const Record& record) {
-    if (spare_.empty()) return std::make_unique<Record>(record);
-    std::unique_ptr<Record> node = std::move(spare_.back());
+  // Records are stored in nodes of their own, which the index points at
+  // and the table owns for as long as it lives; nodes of removed records
+  // are kept for the next records added, so that a table whose records
+  // come and go, like the variables of a routine called again and again,
+  // allocates nothing once it is warm. The ordered list holds plain
+  // pointers: a record put out of order moves them as one block of bytes.
+  Record* newNode(const Record& record) {
+    if (spare_.empty()) {
+      nodes_.push_back(std::make_unique<Record>(record));
+      return nodes_.back().get();
+    }
+    Record* node = spare_.back();
     spare_.pop_back();
     *node = record;
     return node;
-  }
-
-  void keepSpare(std::unique_ptr<Record> node) {
-    if (spare_.size() < maxSpareNodes) spare_.push_back(std::move(node));
   }
 
   Record& storedAt(std::int32_t index) {
@@ -287,11 +288,10 @@ class RecordTable {
     return *entries_[static_cast<std::size_t>(index)];
   }
 
-  static constexpr std::size_t maxSpareNodes = 256;
-
   std::string name_;
-  std::vector<std::unique_ptr<Record>> entries_;
-  std::vector<std::unique_ptr<Record>> spare_;
+  std::vector<std::unique_ptr<Record>> nodes_;
+  std::vector<Record*> entries_;  // in key order
+  std::vector<Record*> spare_;
   RecordIndex<Record> index_;
   std::array<Record, 3> buffers_{};
   int current_ = 0;
