@@ -22,11 +22,13 @@
 #include "interp/position_slots.h"
 #include "interp/remembered_assignment.h"
 #include "interp/remembered_skip.h"
+#include "interp/scope_generations.h"
 #include "interp/token_cache.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
 #include "lang/call_area.h"
 #include "lang/library_state.h"
+#include "lang/parameter_lists.h"
 #include "lang/text_file.h"
 #include "lang/value_type.h"
 #include "tables/tables.h"
@@ -50,11 +52,12 @@ struct SavedPosition {
 struct CallFrame {
   LclTable localNames{"LCL"};
   ValueType resultType = ValueType::none;
-  std::string routineName;
+  Name30 routineName;
   int loopBase = 0;  // loopDepth when the routine started: its loops lie above
 };
 
-// Storage for one by-value argument of a system function or EXTERNAL call.
+// Storage for one by-value argument: of a system function or EXTERNAL call
+// for the call, of a script routine for as long as the routine runs.
 struct ArgumentTemporary {
   ValueType type = ValueType::none;
   union {
@@ -72,17 +75,24 @@ struct ArgumentTemporary {
 // One argument of a script routine call, evaluated in the caller's scope
 // and waiting to be bound to its parameter.
 struct ScriptArgument {
-  PrmRecord parameter;
-  void* storage = nullptr;
-  bool ownsStorage = false;  // by value: new storage; by reference: the variable's
+  const PrmRecord* parameter = nullptr;  // in the frame's parameter list
+  void* storage = nullptr;  // by value: a temporary of the frame; by reference: the variable's
 };
 
-// The arguments of one call in progress.
+// The arguments of one call in progress. A script routine's parameters
+// store their values in the frame's temporaries: the frame lives as long
+// as the call, so they need no storage of their own.
 struct ArgumentFrame {
   std::vector<void*> slots;
   std::deque<ArgumentTemporary> temporaries;  // a deque: slots keep pointing into it as it grows
   std::size_t usedTemporaries = 0;
+  std::shared_ptr<const ParameterList> parameters;
   std::vector<ScriptArgument> scriptArguments;
+
+  ArgumentTemporary& nextTemporary() {
+    if (temporaries.size() <= usedTemporaries) temporaries.emplace_back();
+    return temporaries[usedTemporaries++];
+  }
 };
 
 // How control leaves the statements being run.
@@ -136,6 +146,14 @@ class Interpreter {
   // through registerFunction and loading.
   void routineTableChanged();
   void variableTableChanged();
+  // The variables of one level changed (-1: the globals).
+  void localsChanged(int level);
+  // The generation of what a name lookup at the current call depth can
+  // find (see interp/scope_generations.h): unlike the generation of the
+  // whole variable table, it stays as it was across a call and, for a
+  // routine called again at the same level with the same parameters,
+  // from one call to the next.
+  std::uint64_t visibleVariableGeneration() const { return scopeGenerations_.visibleAt(callDepth); }
   static std::string_view getWord(std::string_view text, int& pos, bool upcase, const bool* stopSet,
                                   std::string& out);
   static void skipBlanks(std::string_view text, int& pos);
@@ -271,10 +289,9 @@ class Interpreter {
   // Routine helpers.
   void ensureHeader();
   void evaluateScriptArguments(const PrcRecord& routine, ArgumentFrame& frame);
-  ScriptArgument evaluateScriptArgument(const PrmRecord& parameter);
+  ScriptArgument evaluateScriptArgument(const PrmRecord& parameter, ArgumentFrame& frame);
   void bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame);
   void bindParameter(const ScriptArgument& argument, int level, CallFrame& frame);
-  void releaseScriptArguments(ArgumentFrame& frame, std::size_t first);
   void bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot);
   void checkReferenceType(ValueType parameterType, ValueType variableType);
   void storeByAssignment(ValueType type, void* storage);
@@ -372,8 +389,11 @@ class Interpreter {
   LiteralNumber literal_;        // of the current token
   std::string peekText_;
   FoundRecord lastFound_ = FoundRecord::none;
-  std::uint64_t variableGeneration_ = 0;
+  std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table
+  ScopeGenerations scopeGenerations_;
+  std::vector<BoundVariable> binding_;  // the layout of the binding in progress
   RoutineNameFilter routineFilter_;
+  ParameterLists parameterLists_;
   std::uint64_t routineGeneration_ = 0;
   std::unique_ptr<TextFile> consoleInput_;
   const char* stackBase_ = nullptr;

@@ -311,7 +311,15 @@ void Interpreter::scanNumber(std::string& text) {
 }
 
 void Interpreter::routineTableChanged() { ++routineGeneration_; }
-void Interpreter::variableTableChanged() { ++variableGeneration_; }
+void Interpreter::variableTableChanged() {
+  ++variableGeneration_;
+  scopeGenerations_.globalsChanged();
+}
+
+void Interpreter::localsChanged(int level) {
+  ++variableGeneration_;
+  scopeGenerations_.levelChanged(level);
+}
 
 bool Interpreter::mayNameRoutine(std::string_view word) {
   if (!cachesOn) return true;

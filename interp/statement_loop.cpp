@@ -74,7 +74,7 @@ void Interpreter::dispatchStatement() {
     case tok::kwReadln: readlnStatement(); return;
     case tok::routineName: {
       const std::string_view name = std::string_view(tokenText).substr(0, 30);
-      if (callFrame != nullptr && name == callFrame->routineName && peekToken() == tok::assign) {
+      if (callFrame != nullptr && callFrame->routineName == name && peekToken() == tok::assign) {
         nextToken();
         assignResult();
         if (peekToken() == tok::semicolon) nextToken();

@@ -30,7 +30,7 @@ CallFrame& Interpreter::pushCallFrame(std::string_view routineName, ValueType re
   if (frameDepth == callFrames.size()) callFrames.push_back(std::make_unique<CallFrame>());
   CallFrame& frame = *callFrames[frameDepth++];
   frame.localNames.clear();
-  frame.routineName.assign(routineName.substr(0, 30));
+  frame.routineName.assign(routineName);
   frame.resultType = resultType;
   frame.loopBase = loopDepth;
   callFrame = &frame;
@@ -62,6 +62,7 @@ void Interpreter::popArgumentFrame() {
   }
   frame.usedTemporaries = 0;
   frame.slots.clear();
+  frame.parameters.reset();
   if (argumentDepth > 0) {
     const ArgumentFrame& below = *argumentFrames[argumentDepth - 1];
     callArea.arguments.assign(below.slots.begin(), below.slots.end());
@@ -160,8 +161,7 @@ void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& fr
     frame.slots[slot] = variable.value;
     return;
   }
-  if (frame.temporaries.size() <= frame.usedTemporaries) frame.temporaries.emplace_back();
-  ArgumentTemporary& temporary = frame.temporaries[frame.usedTemporaries++];
+  ArgumentTemporary& temporary = frame.nextTemporary();
   temporary.type = parameter.valueType;
   temporary.number.real = 0.0;
   switch (parameter.valueType) {
@@ -215,10 +215,10 @@ bool Interpreter::invokeRoutine() {
     }
     case RoutineKind::system:
     case RoutineKind::external: {
-      for (int i = 1; i <= routine.paramCount; ++i) {
-        PrmRecord parameter{};
-        if (prmTable->findByKey(routine.name.view(), static_cast<std::uint8_t>(i))) parameter = prmTable->current();
-        bindSlotArgument(parameter, arguments, static_cast<std::size_t>(i - 1));
+      arguments.parameters = parameterLists_.of(routine, *prmTable, routineGeneration_);
+      std::size_t slot = 0;
+      for (const PrmRecord& parameter : *arguments.parameters) {
+        bindSlotArgument(parameter, arguments, slot++);
         if (peekToken() == tok::comma) nextToken();
       }
       if (routine.kind == RoutineKind::system && routine.callback != nullptr) {
@@ -301,18 +301,18 @@ void Interpreter::dropLocals() {
   if (callFrame == nullptr) return;
   LclTable& names = callFrame->localNames;
   const auto level = static_cast<std::int16_t>(callDepth);
+  const bool untouched = scopeGenerations_.unchangedSinceBinding(level);
+  VarRecord variable;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    const std::string_view name = names.at(i).name.view();
-    if (varTable->findByKey(level, name)) {
-      const VarRecord& variable = varTable->current();
-      if (variable.ownsValue) {
-        closeEndingFile(variable);
-        releaseStorage(variable.valueType, variable.value);
-      }
-      varTable->removeByKey(level, name);
-      variableTableChanged();
+    if (!varTable->takeByKey(level, names.at(i).name.view(), variable)) continue;
+    varTable->current() = variable;  // where a lookup leaves it
+    localsChanged(level);
+    if (variable.ownsValue) {
+      closeEndingFile(variable);
+      releaseStorage(variable.valueType, variable.value);
     }
   }
+  scopeGenerations_.routineEnded(level, untouched);
   discardRoutineLoops();
   popCallFrame();
 }

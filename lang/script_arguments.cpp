@@ -2,6 +2,8 @@
 // the caller's scope, left to right, before any parameter is bound: a call
 // inside an argument runs one level deeper than the caller, at the level
 // the parameters will take, and would otherwise find them there.
+#include <algorithm>
+
 #include "interp/interpreter.h"
 #include "lang/value_storage.h"
 
@@ -10,11 +12,40 @@ namespace {
 
 bool isVariableToken(int code) { return code == tok::localVariable || code == tok::globalVariable; }
 
+// The temporary's storage for a value of the type, cleared as new storage
+// is; null for the types no parameter of a script routine has.
+void* clearedStorage(ArgumentTemporary& temporary, ValueType type) {
+  temporary.type = type;
+  switch (type) {
+    case ValueType::string:
+      std::fill(std::begin(temporary.string), std::end(temporary.string), std::uint8_t{0});
+      return temporary.string;
+    case ValueType::pchar:
+      temporary.pchar.text.clear();
+      temporary.pchar.present = false;
+      return &temporary.pchar;
+    case ValueType::pointer:
+    case ValueType::real:
+    case ValueType::integer:
+    case ValueType::word:
+    case ValueType::byte:
+    case ValueType::longint:
+    case ValueType::character:
+    case ValueType::boolean:
+      temporary.number.real = 0.0;
+      return &temporary.number;
+    case ValueType::text:
+    case ValueType::none:
+      break;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
-ScriptArgument Interpreter::evaluateScriptArgument(const PrmRecord& parameter) {
+ScriptArgument Interpreter::evaluateScriptArgument(const PrmRecord& parameter, ArgumentFrame& frame) {
   ScriptArgument argument;
-  argument.parameter = parameter;
+  argument.parameter = &parameter;
   if (parameter.byReference != 0) {
     nextToken();
     if (!isVariableToken(token)) raise(26);
@@ -23,72 +54,45 @@ ScriptArgument Interpreter::evaluateScriptArgument(const PrmRecord& parameter) {
     argument.storage = variable.value;
     return argument;
   }
-  argument.storage = newStorage(parameter.valueType, openFiles);
-  try {
-    storeByAssignment(parameter.valueType, argument.storage);
-  } catch (...) {
-    releaseStorage(parameter.valueType, argument.storage);
-    throw;
-  }
-  argument.ownsStorage = true;
+  argument.storage = clearedStorage(frame.nextTemporary(), parameter.valueType);
+  storeByAssignment(parameter.valueType, argument.storage);
   return argument;
 }
 
 void Interpreter::evaluateScriptArguments(const PrcRecord& routine, ArgumentFrame& frame) {
-  try {
-    for (int i = 1; i <= routine.paramCount; ++i) {
-      PrmRecord parameter{};
-      if (prmTable->findByKey(routine.name.view(), static_cast<std::uint8_t>(i))) parameter = prmTable->current();
-      frame.scriptArguments.push_back(evaluateScriptArgument(parameter));
-      if (peekToken() == tok::comma) nextToken();
-    }
-    if (routine.paramCount > 0) expect(tok::closeParen, ")");
-  } catch (...) {
-    releaseScriptArguments(frame, 0);
-    throw;
+  frame.parameters = parameterLists_.of(routine, *prmTable, routineGeneration_);
+  for (const PrmRecord& parameter : *frame.parameters) {
+    frame.scriptArguments.push_back(evaluateScriptArgument(parameter, frame));
+    if (peekToken() == tok::comma) nextToken();
   }
-}
-
-void Interpreter::releaseScriptArguments(ArgumentFrame& frame, std::size_t first) {
-  for (std::size_t i = first; i < frame.scriptArguments.size(); ++i) {
-    const ScriptArgument& argument = frame.scriptArguments[i];
-    if (argument.ownsStorage) releaseStorage(argument.parameter.valueType, argument.storage);
-  }
-  frame.scriptArguments.clear();
+  if (routine.paramCount > 0) expect(tok::closeParen, ")");
 }
 
 void Interpreter::bindParameter(const ScriptArgument& argument, int level, CallFrame& frame) {
-  const PrmRecord& parameter = argument.parameter;
-  // Two parameters of one name: the later one takes the name.
-  if (varTable->findByKey(static_cast<std::int16_t>(level), parameter.name.view())) {
-    const VarRecord& earlier = varTable->current();
-    if (earlier.ownsValue) releaseStorage(earlier.valueType, earlier.value);
-  }
+  const PrmRecord& parameter = *argument.parameter;
   VarRecord& record = varTable->current();
   record = VarRecord{};
   record.level = static_cast<std::int16_t>(level);
   record.name = parameter.name;
   record.valueType = parameter.valueType;
   record.value = argument.storage;
-  record.ownsValue = argument.ownsStorage;
-  varTable->put();
-  variableTableChanged();
+  // Two parameters of one name: the later one takes the name (the
+  // storage of the earlier one stays the frame's).
+  VarRecord earlier;
+  if (varTable->putReplacing(earlier) && earlier.ownsValue) releaseStorage(earlier.valueType, earlier.value);
+  localsChanged(level);
   frame.localNames.putByName(parameter.name.view());
 }
 
 void Interpreter::bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame) {
-  std::size_t bound = 0;
-  try {
-    for (; bound < arguments.scriptArguments.size(); ++bound) {
-      bindParameter(arguments.scriptArguments[bound], level, frame);
-    }
-  } catch (...) {
-    // A full variable table ends the run: the arguments not bound yet
-    // still own their storage.
-    releaseScriptArguments(arguments, bound);
-    throw;
+  const std::uint64_t stampBefore = scopeGenerations_.bindingStarts(level);
+  binding_.clear();
+  for (const ScriptArgument& argument : arguments.scriptArguments) {
+    bindParameter(argument, level, frame);
+    binding_.push_back(BoundVariable{argument.parameter->name, argument.parameter->valueType, argument.storage});
   }
-  arguments.scriptArguments.clear();  // the parameters own the storage now
+  scopeGenerations_.bindingDone(level, stampBefore, binding_);
+  arguments.scriptArguments.clear();
 }
 
 }  // namespace kvn

@@ -94,7 +94,7 @@ void Interpreter::declareVariables(int level) {
     record.ownsValue = true;
     varTable->put();  // a full table ends the run here: the storage is still the guard's
     storage.release();
-    variableTableChanged();
+    localsChanged(level);
     if (level != -1 && callFrame != nullptr) callFrame->localNames.putByName(name);
     if (peekToken() == tok::semicolon) nextToken();
   }

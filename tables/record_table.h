@@ -68,10 +68,19 @@ class RecordTable {
   void put() {
     current().tag = -1;
     scratch_ = current();
-    insertOrReplace(scratch_);
+    insertOrReplace(scratch_, nullptr);
   }
 
-  bool remove() {
+  // As `put`; when a record of the key was stored, it is copied to
+  // `former` before it is replaced, and the result is true.
+  bool putReplacing(Record& former) {
+    current().tag = -1;
+    scratch_ = current();
+    return insertOrReplace(scratch_, &former);
+  }
+
+  // As `remove`; the record removed is copied to `removed`.
+  bool take(Record& removed) {
     current().tag = -1;
     scratch_ = current();
     std::size_t index = 0;
@@ -83,8 +92,15 @@ class RecordTable {
     } else if (!search(current(), index)) {
       return false;
     }
+    removed = *entries_[index];
+    spare_.push_back(entries_[index]);
     entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(index));
     return true;
+  }
+
+  bool remove() {
+    Record removed;
+    return take(removed);
   }
 
   // The cursor.
@@ -117,6 +133,7 @@ class RecordTable {
   std::int32_t recordCount() const { return recordCount_; }
 
   void clear() {
+    spare_.insert(spare_.end(), entries_.begin(), entries_.end());
     entries_.clear();
     index_.reset();
   }
@@ -210,19 +227,20 @@ class RecordTable {
   std::size_t positionOf(const Record* stored) const {
     const std::size_t nearEnd = std::min<std::size_t>(entries_.size(), 8);
     for (std::size_t i = entries_.size(); i > entries_.size() - nearEnd; --i) {
-      if (entries_[i - 1].get() == stored) return i - 1;
+      if (entries_[i - 1] == stored) return i - 1;
     }
     std::size_t index = 0;
     search(*stored, index);
     return index;
   }
 
-  void insertOrReplace(const Record& record) {
+  bool insertOrReplace(const Record& record, Record* former) {
     std::size_t index = 0;
     if (index_.usable()) {
       if (Record* stored = index_.lookUp(record)) {
+        if (former != nullptr) *former = *stored;
         *stored = record;
-        return;
+        return true;
       }
       // A new key: after the last one is the common case.
       if (entries_.empty() || Record::compareKeys(*entries_.back(), record) < 0) {
@@ -231,17 +249,36 @@ class RecordTable {
         search(record, index);
       }
     } else if (search(record, index)) {
+      if (former != nullptr) *former = *entries_[index];
       *entries_[index] = record;
-      return;
+      return true;
     }
     if (entries_.size() >= maxRecords) runtimeError(runtime_codes::collectionOverflow);
-    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), std::make_unique<Record>(record));
-    index_.added(entries_[index].get());
+    entries_.insert(entries_.begin() + static_cast<std::ptrdiff_t>(index), newNode(record));
+    index_.added(entries_[index]);
+    return false;
   }
 
   void appendCopy(const Record& record) {
     if (entries_.size() >= maxRecords) runtimeError(runtime_codes::collectionOverflow);
-    entries_.push_back(std::make_unique<Record>(record));
+    entries_.push_back(newNode(record));
+  }
+
+  // Records are stored in nodes of their own, which the index points at
+  // and the table owns for as long as it lives; nodes of removed records
+  // are kept for the next records added, so that a table whose records
+  // come and go, like the variables of a routine called again and again,
+  // allocates nothing once it is warm. The ordered list holds plain
+  // pointers: a record put out of order moves them as one block of bytes.
+  Record* newNode(const Record& record) {
+    if (spare_.empty()) {
+      nodes_.push_back(std::make_unique<Record>(record));
+      return nodes_.back().get();
+    }
+    Record* node = spare_.back();
+    spare_.pop_back();
+    *node = record;
+    return node;
   }
 
   Record& storedAt(std::int32_t index) {
@@ -252,7 +289,9 @@ class RecordTable {
   }
 
   std::string name_;
-  std::vector<std::unique_ptr<Record>> entries_;
+  std::vector<std::unique_ptr<Record>> nodes_;
+  std::vector<Record*> entries_;  // in key order
+  std::vector<Record*> spare_;
   RecordIndex<Record> index_;
   std::array<Record, 3> buffers_{};
   int current_ = 0;

@@ -81,6 +81,11 @@ class VarTable : public RecordTable<VarRecord> {
     current().name.assign(name);
     remove();
   }
+  bool takeByKey(std::int16_t level, std::string_view name, VarRecord& removed) {
+    current().level = level;
+    current().name.assign(name);
+    return take(removed);
+  }
 };
 
 class LclTable : public RecordTable<LclRecord> {
