@@ -18,7 +18,7 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
   if (forBindings_.size() <= level) forBindings_.resize(level + 1);
   ForLoopBinding& binding = forBindings_[level];
   binding.valid = true;
-  binding.variableGeneration = variableGeneration_;
+  binding.variableGeneration = visibleVariableGeneration();
   binding.storage = variable.value;
   binding.type = variable.valueType;
   binding.limit = loop.limit;
@@ -46,7 +46,7 @@ bool Interpreter::runBoundEndFor() {
   const int base = callFrame != nullptr ? callFrame->loopBase : 0;
   if (level <= base || static_cast<std::size_t>(level) >= forBindings_.size()) return false;
   const ForLoopBinding& binding = forBindings_[static_cast<std::size_t>(level)];
-  if (!binding.valid || binding.variableGeneration != variableGeneration_) return false;
+  if (!binding.valid || binding.variableGeneration != visibleVariableGeneration()) return false;
   storeNumber(binding.type, binding.storage, addReals(readNumber(binding.type, binding.storage), binding.step));
   const double value = readNumber(binding.type, binding.storage);
   const bool goOn = binding.step > 0.0 ? value <= binding.limit : value >= binding.limit;

@@ -22,7 +22,7 @@ bool keptTargetType(ValueType type) {
 bool Interpreter::runRememberedAssignment() {
   const RememberedAssignment* assignment = assignments_.find(lineNumber, linePos);
   if (assignment == nullptr || assignment->state != RememberedAssignment::State::ready || errorFlag ||
-      assignment->variableGeneration != variableGeneration_ ||
+      assignment->variableGeneration != visibleVariableGeneration() ||
       assignment->routineGeneration != routineGeneration_ || assignment->callDepth != callDepth) {
     return false;
   }
@@ -75,7 +75,7 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
   varTable->current() = kept;
   if (!found || target.isConstant != 0 || !keptTargetType(target.valueType)) return;
   assignment->state = RememberedAssignment::State::ready;
-  assignment->variableGeneration = variableGeneration_;
+  assignment->variableGeneration = visibleVariableGeneration();
   assignment->routineGeneration = routineGeneration_;
   assignment->callDepth = callDepth;
   assignment->nameToken = nameToken;

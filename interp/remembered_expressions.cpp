@@ -46,7 +46,7 @@ bool Interpreter::booleanExpression() {
 // limit the token path checks.
 bool Interpreter::compiledUsable(const CompiledExpression& compiled) {
   if (compiled.state != CompiledExpression::State::compiled || errorFlag) return false;
-  if (compiled.variableGeneration != variableGeneration_ || compiled.routineGeneration != routineGeneration_ ||
+  if (compiled.variableGeneration != visibleVariableGeneration() || compiled.routineGeneration != routineGeneration_ ||
       compiled.callDepth != callDepth) {
     return false;
   }
@@ -97,7 +97,7 @@ void Interpreter::rememberExpression(ExpressionKind kind, std::int32_t startLine
     return;
   }
   compiled->state = CompiledExpression::State::compiled;
-  compiled->variableGeneration = variableGeneration_;
+  compiled->variableGeneration = visibleVariableGeneration();
   compiled->routineGeneration = routineGeneration_;
   compiled->callDepth = callDepth;
   compiled->endLine = lineNumber;
