@@ -286,35 +286,33 @@ void Interpreter::runGlobalDeclarations() {
   }
 }
 
-void Interpreter::registerFunction(std::string_view name, ValueType resultType, SystemCallback callback) {
-  const std::string upper = upperCase(name.substr(0, 32));
+void Interpreter::registerFunctions(std::span<const LibraryFunction> functions) {
+  for (const LibraryFunction& function : functions) registerFunction(function);
+}
+
+void Interpreter::registerFunction(const LibraryFunction& function) {
+  const std::string upper = upperCase(function.name.substr(0, 32));
+  int count = 0;
+  while (count < LibraryFunction::maxParameters && function.parameters[count].type != ValueType::none) ++count;
   PrcRecord& record = prcTable->current();
   record = PrcRecord{};
   record.name.assign(upper);
-  record.resultType = resultType;
+  record.resultType = function.result;
   record.kind = RoutineKind::system;
-  record.paramCount = 0;
-  record.callback = callback;
+  record.paramCount = static_cast<std::int16_t>(count);
+  record.callback = function.callback;
   prcTable->put();
   routineTableChanged();
-}
-
-void Interpreter::addParameter(std::string_view name, ValueType type, bool byReference) {
-  const std::string upper = upperCase(name.substr(0, 32));
-  if (!prcTable->findByName(upper)) return;
-  PrcRecord& routine = prcTable->current();
-  ++routine.paramCount;
-  const auto index = static_cast<std::uint8_t>(routine.paramCount);
-  prcTable->put();
-  routineTableChanged();
-  PrmRecord& parameter = prmTable->current();
-  parameter = PrmRecord{};
-  parameter.routine.assign(upper);
-  parameter.index = index;
-  parameter.name.assign("A");
-  parameter.valueType = type;
-  parameter.byReference = byReference ? 1 : 0;
-  prmTable->put();
+  for (int i = 0; i < count; ++i) {
+    PrmRecord& parameter = prmTable->current();
+    parameter = PrmRecord{};
+    parameter.routine.assign(upper);
+    parameter.index = static_cast<std::uint8_t>(i + 1);
+    parameter.name.assign("A");
+    parameter.valueType = function.parameters[i].type;
+    parameter.byReference = function.parameters[i].byReference ? 1 : 0;
+    prmTable->put();
+  }
 }
 
 }  // namespace kvn

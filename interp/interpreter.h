@@ -20,6 +20,7 @@
 #include "interp/tokens.h"
 #include "interp/word_index.h"
 #include "lang/call_area.h"
+#include "lang/library_function.h"
 #include "lang/library_state.h"
 #include "lang/text_file.h"
 #include "lang/value_type.h"
@@ -115,9 +116,8 @@ class Interpreter {
   // (loading, the wait after MAIN), empty before a script was named.
   std::string faultLocation() const;
 
-  // The function registry.
-  void registerFunction(std::string_view name, ValueType resultType, SystemCallback callback);
-  void addParameter(std::string_view name, ValueType type, bool byReference);
+  // The function registry: adds each function of a table, in order.
+  void registerFunctions(std::span<const LibraryFunction> functions);
 
   // The scanner.
   void nextToken();
@@ -329,6 +329,7 @@ class Interpreter {
   void setLine(std::int32_t number);
 
   bool mayNameRoutine(std::string_view word);
+  void registerFunction(const LibraryFunction& function);
 
   PeekedToken peek_;
   TokenCache tokenCache_;

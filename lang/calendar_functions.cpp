@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "interp/interpreter.h"
+#include "lang/library_function.h"
 #include "lang/directory_functions.h"
 #include "tables/calendar.h"
 
@@ -65,37 +66,23 @@ void julianToGregorian(Interpreter& interp) {
   interp.callArea.successFlag = 1;
 }
 
+using namespace parameter;
+
+constexpr LibraryFunction kCalendarFunctions[] = {
+    {"chdir", ValueType::byte, {string}, builtin::chdir},
+    {"getdir", ValueType::string, {byte}, builtin::getdir},
+    {"mkdir", ValueType::byte, {string}, builtin::mkdir},
+    {"rmDir", ValueType::byte, {string}, builtin::rmdir},
+    {"getDate", ValueType::none, {varWord, varWord, varWord, varWord}, getDate},
+    {"setDate", ValueType::none, {varWord, varWord, varWord}, setDate},
+    {"gettime", ValueType::none, {varWord, varWord, varWord, varWord}, getTime},
+    {"setTime", ValueType::none, {varWord, varWord, varWord, varWord}, setTime},
+    {"gregToJul", ValueType::longint, {longint, longint, longint}, gregorianToJulian},
+    {"julToGreg", ValueType::none, {longint, varLongint, varLongint, varLongint}, julianToGregorian},
+};
+
 }  // namespace
 
-void registerCalendarFunctions(Interpreter& interp) {
-  constexpr ValueType kString = ValueType::string;
-  constexpr ValueType kByte = ValueType::byte;
-  constexpr ValueType kWord = ValueType::word;
-  constexpr ValueType kLong = ValueType::longint;
-
-  interp.registerFunction("chdir", kByte, builtin::chdir);
-  interp.addParameter("chdir", kString, false);
-  interp.registerFunction("getdir", kString, builtin::getdir);
-  interp.addParameter("getDir", kByte, false);
-  interp.registerFunction("mkdir", kByte, builtin::mkdir);
-  interp.addParameter("mkDir", kString, false);
-  interp.registerFunction("rmDir", kByte, builtin::rmdir);
-  interp.addParameter("rmDir", kString, false);
-
-  interp.registerFunction("getDate", ValueType::none, getDate);
-  for (int i = 0; i < 4; ++i) interp.addParameter("getDate", kWord, true);
-  interp.registerFunction("setDate", ValueType::none, setDate);
-  for (int i = 0; i < 3; ++i) interp.addParameter("setDate", kWord, true);
-  interp.registerFunction("gettime", ValueType::none, getTime);
-  for (int i = 0; i < 4; ++i) interp.addParameter("gettime", kWord, true);
-  interp.registerFunction("setTime", ValueType::none, setTime);
-  for (int i = 0; i < 4; ++i) interp.addParameter("setTime", kWord, true);
-
-  interp.registerFunction("gregToJul", kLong, gregorianToJulian);
-  for (int i = 0; i < 3; ++i) interp.addParameter("gregToJul", kLong, false);
-  interp.registerFunction("julToGreg", ValueType::none, julianToGregorian);
-  interp.addParameter("julToGreg", kLong, false);
-  for (int i = 0; i < 3; ++i) interp.addParameter("julToGreg", kLong, true);
-}
+void registerCalendarFunctions(Interpreter& interp) { interp.registerFunctions(kCalendarFunctions); }
 
 }  // namespace kvn

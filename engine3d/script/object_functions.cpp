@@ -1,7 +1,6 @@
 #include "engine3d/script/object_functions.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -11,6 +10,7 @@
 #include "engine3d/wire_object3d.h"
 #include "lang/arithmetic.h"
 #include "lang/call_area.h"
+#include "lang/library_function.h"
 #include "platform/graphics.h"
 #include "platform/real6.h"
 #include "platform/runtime_error.h"
@@ -22,14 +22,14 @@ namespace {
 // interpreter they receive is one.
 Interpreter3d& objectInterpreter(Interpreter& interp) { return static_cast<Interpreter3d&>(interp); }
 
-std::string text(Interpreter& interp, int slot) { return stringArgumentText(interp.callArea, slot); }
+std::string textArgument(Interpreter& interp, int slot) { return stringArgumentText(interp.callArea, slot); }
 
-double real(Interpreter& interp, int slot) { return argumentAs<double>(interp.callArea, slot); }
+double realArgument(Interpreter& interp, int slot) { return argumentAs<double>(interp.callArea, slot); }
 
-std::uint8_t byte(Interpreter& interp, int slot) { return argumentAs<std::uint8_t>(interp.callArea, slot); }
+std::uint8_t byteArgument(Interpreter& interp, int slot) { return argumentAs<std::uint8_t>(interp.callArea, slot); }
 
 // The object named by the first argument; an unknown name stops the run.
-wireObject3d& namedObject(Interpreter& interp) { return objectInterpreter(interp).findObject(text(interp, 0)); }
+wireObject3d& namedObject(Interpreter& interp) { return objectInterpreter(interp).findObject(textArgument(interp, 0)); }
 
 // The axis named by the second argument: its first character, in either
 // case, is x, y or z; anything else stops the run.
@@ -63,15 +63,15 @@ void checkPlacement(const wireObject3d& object) {
 // load3dObject(name, file, colour): TRUE when the file was read; a file
 // that cannot be opened or read leaves the objects as they were.
 void load3dObject(Interpreter& interp) {
-  auto object = std::make_unique<wireObject3d>(text(interp, 1), byte(interp, 2));
+  auto object = std::make_unique<wireObject3d>(textArgument(interp, 1), byteArgument(interp, 2));
   const bool loaded = object->load() == 0;
-  if (loaded) objectInterpreter(interp).storeObject(text(interp, 0), std::move(object));
+  if (loaded) objectInterpreter(interp).storeObject(textArgument(interp, 0), std::move(object));
   interp.callArea.booleanResult = loaded ? 1 : 0;
   interp.callArea.successFlag = 1;
 }
 
 void setColor(Interpreter& interp) {
-  const std::uint8_t colour = byte(interp, 0);
+  const std::uint8_t colour = byteArgument(interp, 0);
   objectInterpreter(interp).drawColour = colour;
   graphics().setColour(colour);
   interp.callArea.successFlag = 1;
@@ -84,28 +84,28 @@ void paint3dObject(Interpreter& interp) {
 
 void rotate3dObject(Interpreter& interp) {
   wireObject3d& object = namedObject(interp);
-  object.rotate(axisArgument(interp), real(interp, 2));
+  object.rotate(axisArgument(interp), realArgument(interp, 2));
   checkPlacement(object);
   interp.callArea.successFlag = 1;
 }
 
 void move3dObject(Interpreter& interp) {
   wireObject3d& object = namedObject(interp);
-  object.moveAxis(axisArgument(interp), real(interp, 2));
+  object.moveAxis(axisArgument(interp), realArgument(interp, 2));
   checkPlacement(object);
   interp.callArea.successFlag = 1;
 }
 
 void scale3dObject(Interpreter& interp) {
   wireObject3d& object = namedObject(interp);
-  object.scaleAxis(axisArgument(interp), real(interp, 2));
+  object.scaleAxis(axisArgument(interp), realArgument(interp, 2));
   checkPlacement(object);
   interp.callArea.successFlag = 1;
 }
 
 void move3dObjectTo(Interpreter& interp) {
   wireObject3d& object = namedObject(interp);
-  object.moveTo(real(interp, 1), real(interp, 2), real(interp, 3));
+  object.moveTo(realArgument(interp, 1), realArgument(interp, 2), realArgument(interp, 3));
   checkPlacement(object);
   interp.callArea.successFlag = 1;
 }
@@ -123,53 +123,26 @@ void position3dObject(Interpreter& interp) {
 
 // Objects already projected keep their projection until they change.
 void setPerspective(Interpreter& interp) {
-  perspectiveOn = byte(interp, 0) != 0;
+  perspectiveOn = byteArgument(interp, 0) != 0;
   interp.callArea.successFlag = 1;
 }
 
+using namespace parameter;
+
+constexpr LibraryFunction kObjectFunctions[] = {
+    {"load3dObject", ValueType::boolean, {string, string, byte}, load3dObject},
+    {"setColor", ValueType::none, {byte}, setColor},
+    {"paint3dObject", ValueType::none, {string}, paint3dObject},
+    {"rotate3dObject", ValueType::none, {string, string, real}, rotate3dObject},
+    {"move3dObject", ValueType::none, {string, string, real}, move3dObject},
+    {"scale3dObject", ValueType::none, {string, string, real}, scale3dObject},
+    {"move3dObjectTo", ValueType::none, {string, real, real, real}, move3dObjectTo},
+    {"position3dObject", ValueType::none, {string, varReal, varReal, varReal}, position3dObject},
+    {"setPerspective", ValueType::none, {boolean}, setPerspective},
+};
+
 }  // namespace
 
-void registerObjectFunctions(Interpreter3d& interp) {
-  constexpr ValueType kNone = ValueType::none;
-  constexpr ValueType kString = ValueType::string;
-  constexpr ValueType kReal = ValueType::real;
-  constexpr ValueType kByte = ValueType::byte;
-  constexpr ValueType kBoolean = ValueType::boolean;
-
-  interp.registerFunction("load3dObject", kBoolean, load3dObject);
-  interp.addParameter("load3dObject", kString, false);
-  interp.addParameter("load3dObject", kString, false);
-  interp.addParameter("load3dObject", kByte, false);
-
-  interp.registerFunction("setColor", kNone, setColor);
-  interp.addParameter("setColor", kByte, false);
-
-  interp.registerFunction("paint3dObject", kNone, paint3dObject);
-  interp.addParameter("paint3dObject", kString, false);
-
-  // Name, axis and a real.
-  struct AxisFunction {
-    const char* name;
-    SystemCallback callback;
-  };
-  for (const AxisFunction& f : {AxisFunction{"rotate3dObject", rotate3dObject}, AxisFunction{"move3dObject", move3dObject},
-                                AxisFunction{"scale3dObject", scale3dObject}}) {
-    interp.registerFunction(f.name, kNone, f.callback);
-    interp.addParameter(f.name, kString, false);
-    interp.addParameter(f.name, kString, false);
-    interp.addParameter(f.name, kReal, false);
-  }
-
-  interp.registerFunction("move3dObjectTo", kNone, move3dObjectTo);
-  interp.addParameter("move3dObjectTo", kString, false);
-  for (int i = 0; i < 3; ++i) interp.addParameter("move3dObjectTo", kReal, false);
-
-  interp.registerFunction("position3dObject", kNone, position3dObject);
-  interp.addParameter("position3dObject", kString, false);
-  for (int i = 0; i < 3; ++i) interp.addParameter("position3dObject", kReal, true);
-
-  interp.registerFunction("setPerspective", kNone, setPerspective);
-  interp.addParameter("setPerspective", kBoolean, false);
-}
+void registerObjectFunctions(Interpreter3d& interp) { interp.registerFunctions(kObjectFunctions); }
 
 }  // namespace kvn
