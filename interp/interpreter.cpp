@@ -99,7 +99,7 @@ Interpreter::Interpreter()
     cmdTable->current().code = static_cast<std::int16_t>(keyword.code);
     cmdTable->putByName(keyword.word);
   }
-  registerBuiltinFunctions(*this);
+  registerFunctions(builtinFunctions());
   registerProcedures();
 }
 

@@ -20,8 +20,8 @@
 #include "interp/tokens.h"
 #include "interp/word_index.h"
 #include "lang/call_area.h"
+#include "lang/library_context.h"
 #include "lang/library_function.h"
-#include "lang/library_state.h"
 #include "lang/text_file.h"
 #include "lang/value_type.h"
 #include "tables/tables.h"
@@ -88,7 +88,9 @@ enum class Flow : std::uint8_t {
   endRun,        // the outermost routine or the script has ended
 };
 
-class Interpreter {
+// A LibraryContext: the call area and the library state are what the
+// library functions it calls see of it.
+class Interpreter : public LibraryContext {
  public:
   Interpreter();
   Interpreter(const Interpreter&) = delete;
@@ -164,9 +166,6 @@ class Interpreter {
   // Reports error `number` and unwinds when the report returns.
   [[noreturn]] void raise(int number, std::string_view text = {});
   [[noreturn]] void raiseMessage(std::string_view message);
-
-  CallArea callArea;
-  LibraryState library;
 
   // Scanner and run state.
   std::string_view currentLine;  // the text of line `lineNumber` (owned by the code table)

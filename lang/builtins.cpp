@@ -1,6 +1,5 @@
 #include "lang/builtins.h"
 
-#include "interp/interpreter.h"
 #include "lang/builtins_callbacks.h"
 
 namespace kvn {
@@ -42,6 +41,6 @@ constexpr LibraryFunction kBuiltins[] = {
 
 }  // namespace
 
-void registerBuiltinFunctions(Interpreter& interp) { interp.registerFunctions(kBuiltins); }
+std::span<const LibraryFunction> builtinFunctions() { return kBuiltins; }
 
 }  // namespace kvn

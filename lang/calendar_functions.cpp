@@ -2,68 +2,68 @@
 
 #include <cstdint>
 
-#include "interp/interpreter.h"
-#include "lang/library_function.h"
 #include "lang/directory_functions.h"
+#include "lang/library_context.h"
+#include "lang/library_function.h"
 #include "tables/calendar.h"
 
 namespace kvn {
 namespace {
 
-std::uint16_t& wordArgument(Interpreter& interp, int slot) {
-  return argumentAs<std::uint16_t>(interp.callArea, slot);
+std::uint16_t& wordArgument(LibraryContext& context, int slot) {
+  return argumentAs<std::uint16_t>(context.callArea, slot);
 }
 
-std::int32_t& longArgument(Interpreter& interp, int slot) {
-  return argumentAs<std::int32_t>(interp.callArea, slot);
+std::int32_t& longArgument(LibraryContext& context, int slot) {
+  return argumentAs<std::int32_t>(context.callArea, slot);
 }
 
 // getDate(VAR year, VAR month, VAR day, VAR dayOfWeek): the program's date.
-void getDate(Interpreter& interp) {
-  const ClockReading now = interp.library.clock.now();
-  wordArgument(interp, 0) = static_cast<std::uint16_t>(now.year);
-  wordArgument(interp, 1) = static_cast<std::uint16_t>(now.month);
-  wordArgument(interp, 2) = static_cast<std::uint16_t>(now.day);
-  wordArgument(interp, 3) = static_cast<std::uint16_t>(now.dayOfWeek);
-  interp.callArea.successFlag = 1;
+void getDate(LibraryContext& context) {
+  const ClockReading now = context.library.clock.now();
+  wordArgument(context, 0) = static_cast<std::uint16_t>(now.year);
+  wordArgument(context, 1) = static_cast<std::uint16_t>(now.month);
+  wordArgument(context, 2) = static_cast<std::uint16_t>(now.day);
+  wordArgument(context, 3) = static_cast<std::uint16_t>(now.dayOfWeek);
+  context.callArea.successFlag = 1;
 }
 
 // setDate(VAR year, VAR month, VAR day): a refused date is ignored.
-void setDate(Interpreter& interp) {
-  interp.library.clock.setDate(wordArgument(interp, 0), wordArgument(interp, 1), wordArgument(interp, 2));
-  interp.callArea.successFlag = 1;
+void setDate(LibraryContext& context) {
+  context.library.clock.setDate(wordArgument(context, 0), wordArgument(context, 1), wordArgument(context, 2));
+  context.callArea.successFlag = 1;
 }
 
-void getTime(Interpreter& interp) {
-  const ClockReading now = interp.library.clock.now();
-  wordArgument(interp, 0) = static_cast<std::uint16_t>(now.hour);
-  wordArgument(interp, 1) = static_cast<std::uint16_t>(now.minute);
-  wordArgument(interp, 2) = static_cast<std::uint16_t>(now.second);
-  wordArgument(interp, 3) = static_cast<std::uint16_t>(now.hundredths);
-  interp.callArea.successFlag = 1;
+void getTime(LibraryContext& context) {
+  const ClockReading now = context.library.clock.now();
+  wordArgument(context, 0) = static_cast<std::uint16_t>(now.hour);
+  wordArgument(context, 1) = static_cast<std::uint16_t>(now.minute);
+  wordArgument(context, 2) = static_cast<std::uint16_t>(now.second);
+  wordArgument(context, 3) = static_cast<std::uint16_t>(now.hundredths);
+  context.callArea.successFlag = 1;
 }
 
 // setTime(VAR hour, VAR minute, VAR second, VAR hundredths): a refused
 // time is ignored.
-void setTime(Interpreter& interp) {
-  interp.library.clock.setTime(wordArgument(interp, 0), wordArgument(interp, 1), wordArgument(interp, 2),
-                               wordArgument(interp, 3));
-  interp.callArea.successFlag = 1;
+void setTime(LibraryContext& context) {
+  context.library.clock.setTime(wordArgument(context, 0), wordArgument(context, 1), wordArgument(context, 2),
+                               wordArgument(context, 3));
+  context.callArea.successFlag = 1;
 }
 
-void gregorianToJulian(Interpreter& interp) {
-  interp.callArea.longResult = gregToJul(longArgument(interp, 0), longArgument(interp, 1), longArgument(interp, 2));
-  interp.callArea.successFlag = 1;
+void gregorianToJulian(LibraryContext& context) {
+  context.callArea.longResult = gregToJul(longArgument(context, 0), longArgument(context, 1), longArgument(context, 2));
+  context.callArea.successFlag = 1;
 }
 
 // julToGreg(julianDay, VAR month, VAR day, VAR year).
-void julianToGregorian(Interpreter& interp) {
+void julianToGregorian(LibraryContext& context) {
   std::int32_t month = 0, day = 0, year = 0;
-  julToGreg(longArgument(interp, 0), month, day, year);
-  longArgument(interp, 1) = month;
-  longArgument(interp, 2) = day;
-  longArgument(interp, 3) = year;
-  interp.callArea.successFlag = 1;
+  julToGreg(longArgument(context, 0), month, day, year);
+  longArgument(context, 1) = month;
+  longArgument(context, 2) = day;
+  longArgument(context, 3) = year;
+  context.callArea.successFlag = 1;
 }
 
 using namespace parameter;
@@ -83,6 +83,6 @@ constexpr LibraryFunction kCalendarFunctions[] = {
 
 }  // namespace
 
-void registerCalendarFunctions(Interpreter& interp) { interp.registerFunctions(kCalendarFunctions); }
+std::span<const LibraryFunction> calendarFunctions() { return kCalendarFunctions; }
 
 }  // namespace kvn
