@@ -12,6 +12,8 @@
 
 namespace kvn {
 
+class Projection;
+
 class object3d {
  public:
   object3d(std::string fileName, std::int16_t colour);
@@ -21,14 +23,14 @@ class object3d {
   // Slot 0: releases the object.
   virtual ~object3d();
   // Slot 1: sets the drawing colour to the object's colour, then draws.
-  virtual void paint();
+  virtual void paint(const Projection& projection);
   // Slot 2: sets the drawing colour to 0 (the background), then draws.
-  virtual void erase();
+  virtual void erase(const Projection& projection);
   // Slot 3: draws every line in the current drawing colour, projecting
   // first when the screen points are stale.
-  virtual void draw() = 0;
+  virtual void draw(const Projection& projection) = 0;
   // Slot 4: recomputes the screen points from the current transformation.
-  virtual void project() = 0;
+  virtual void project(const Projection& projection) = 0;
   // Slot 5: moves along axis 0, 1 or 2 (another value: no movement).
   virtual void moveAxis(std::uint8_t axis, double distance);
   // Slot 6: moves by a whole-number vector.

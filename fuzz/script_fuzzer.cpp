@@ -10,8 +10,6 @@
 #include <memory>
 
 #include "engine3d/graphics_output.h"
-#include "engine3d/hdr3d.h"
-#include "engine3d/projection.h"
 #include "engine3d/script/interpreter3d.h"
 #include "harness_support.h"
 #include "interp/large_stack.h"
@@ -38,7 +36,6 @@ class BudgetedInterpreter : public kvn::Interpreter3d {
 
 void runScript() {
   try {
-    kvn::perspectiveOn = false;
     kvn::startGraphics();
     {
       BudgetedInterpreter interpreter;
@@ -58,7 +55,6 @@ void runScript() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   kvn::fuzz::prepareProcess(argc, argv);
-  kvn::CalcAxisDeg();
   return 0;
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "engine3d/projection.h"
 #include "engine3d/script/object_call.h"
 #include "engine3d/wire_object3d.h"
 #include "lang/arithmetic.h"
@@ -77,7 +76,7 @@ void setColor(const ObjectCall& call) {
 }
 
 void paint3dObject(const ObjectCall& call) {
-  namedObject(call).draw();
+  namedObject(call).draw(call.scene().projection);
   call.area().successFlag = 1;
 }
 
@@ -122,7 +121,7 @@ void position3dObject(const ObjectCall& call) {
 
 // Objects already projected keep their projection until they change.
 void setPerspective(const ObjectCall& call) {
-  perspectiveOn = byteArgument(call, 0) != 0;
+  call.scene().projection.setPerspective(byteArgument(call, 0) != 0);
   call.area().successFlag = 1;
 }
 

@@ -1,8 +1,11 @@
 #include "engine3d/script/object_scene.h"
 
 #include "engine3d/wire_object3d.h"
+#include "platform/graphics.h"
 
 namespace kvn {
+
+ObjectScene::ObjectScene() : projection(graphics().largestX(), graphics().largestY()) {}
 
 ObjectScene::~ObjectScene() {
   for (std::size_t i = 0; i < objects_.size(); ++i) delete objects_.at(i).objectRef;

@@ -1,11 +1,12 @@
-// The 3D state of one run: the objects the script has loaded, by name, and
-// the colour setColor chose last.
+// The 3D state of one run: the objects the script has loaded, by name, the
+// colour setColor chose last and the projection they are drawn in.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "engine3d/projection.h"
 #include "tables/tables.h"
 
 namespace kvn {
@@ -14,7 +15,8 @@ class wireObject3d;
 
 class ObjectScene {
  public:
-  ObjectScene() = default;
+  // The parallel projection onto the graphics device's screen.
+  ObjectScene();
   ObjectScene(const ObjectScene&) = delete;
   ObjectScene& operator=(const ObjectScene&) = delete;
   // Destroys every loaded object.
@@ -29,6 +31,7 @@ class ObjectScene {
 
   // The colour last set by setColor (the device's start colour before).
   std::uint8_t drawColour = 15;
+  Projection projection;
 
  private:
   // The loaded objects by name; each record's objectRef is owned here.
