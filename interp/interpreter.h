@@ -24,6 +24,7 @@
 #include "lang/library_function.h"
 #include "lang/text_file.h"
 #include "lang/value_type.h"
+#include "platform/limits.h"
 #include "tables/tables.h"
 
 namespace kvn {
@@ -60,7 +61,7 @@ struct ArgumentTemporary {
     std::int32_t longint;
     std::uint32_t pointer;
   } number{};
-  std::uint8_t string[256] = {};
+  std::uint8_t string[limits::stringLength + 1] = {};
   PcharStorage pchar;
 };
 
@@ -209,7 +210,7 @@ class Interpreter : public LibraryContext {
   TextFile& consoleInput();
 
   // The deepest nesting of script calls; the next one is run-time error 202.
-  static constexpr int maxCallDepth = 5000;
+  static constexpr int maxCallDepth = limits::callDepth;
 
  protected:
   // Statement handlers.

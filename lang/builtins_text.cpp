@@ -11,11 +11,10 @@
 #include "lang/builtins_callbacks.h"
 #include "lang/library_context.h"
 #include "lang/number_text.h"
+#include "platform/limits.h"
 
 namespace kvn::builtin {
 namespace {
-
-constexpr std::size_t kMaxString = 255;
 
 std::string_view stringView(const CallArea& area, int slot) {
   const std::uint8_t* s = stringArgument(area, slot);
@@ -23,7 +22,7 @@ std::string_view stringView(const CallArea& area, int slot) {
 }
 
 void storeString(std::uint8_t* storage, std::string_view text) {
-  const std::size_t n = std::min(text.size(), kMaxString);
+  const std::size_t n = std::min(text.size(), limits::stringLength);
   std::memmove(storage + 1, text.data(), n);
   storage[0] = static_cast<std::uint8_t>(n);
 }
@@ -78,7 +77,7 @@ void remove(LibraryContext& context) {
   const int index = argumentAs<std::int16_t>(context.callArea, 1);
   const int count = argumentAs<std::int16_t>(context.callArea, 2);
   const int size = s[0];
-  if (count > 0 && index > 0 && index <= static_cast<int>(kMaxString) && index <= size) {
+  if (count > 0 && index > 0 && index <= static_cast<int>(limits::stringLength) && index <= size) {
     const int removed = std::min(count, size - index + 1);
     std::memmove(s + index, s + index + removed, static_cast<std::size_t>(size - index + 1 - removed));
     s[0] = static_cast<std::uint8_t>(size - removed);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "lang/library_context.h"
+#include "platform/limits.h"
 
 namespace kvn {
 namespace {
@@ -60,7 +61,7 @@ void getdir(LibraryContext& context) {
   }
   std::string& result = context.callArea.stringResult;
   result.assign(current != nullptr ? current : "");
-  if (result.size() > 255) result.resize(255);
+  if (result.size() > limits::stringLength) result.resize(limits::stringLength);
   context.callArea.successFlag = 1;
 }
 
