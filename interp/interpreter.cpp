@@ -95,10 +95,6 @@ Interpreter::Interpreter()
       openFiles(std::make_shared<OpenTextFiles>()) {
   measureStack(stackBase_, stackLimit_);
   pushExitAction([files = openFiles] { files->closeAll(); });
-  for (const Keyword& keyword : kKeywords) {
-    cmdTable->current().code = static_cast<std::int16_t>(keyword.code);
-    cmdTable->putByName(keyword.word);
-  }
   registerFunctions(builtinFunctions());
   registerProcedures();
 }
