@@ -12,7 +12,6 @@
 #include "engine3d/projection.h"
 #include "engine3d/wire_object3d.h"
 #include "harness_support.h"
-#include "platform/exit_actions.h"
 #include "platform/graphics.h"
 
 namespace {
@@ -47,17 +46,14 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kvn::fuzz::startInput();
-  kvn::fuzz::writeInputFile("input.3d2", data, size);
-  try {
+  kvn::fuzz::untilProgramEnd([&] {
+    kvn::fuzz::writeInputFile("input.3d2", data, size);
     kvn::startGraphics();
     {
       kvn::wireObject3d object("input.3d2", 15);
       if (object.load() == 0) placeAndDraw(object);
     }
     readDoubles();
-    kvn::endProgram(0);
-  } catch (const kvn::fuzz::ProgramEnded&) {
-  }
+  });
   return 0;
 }
