@@ -97,8 +97,8 @@ class Interpreter : public LibraryContext {
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
 
-  // Virtual operations, in slot order.
-  virtual ~Interpreter();                                        // done
+  // The operations a derived interpreter may replace.
+  virtual ~Interpreter();
   virtual void registerProcedures();                             // the file procedures
   virtual void error(std::string_view message);                  // report and end
   virtual void errorCode(int number, std::string_view text = {});
