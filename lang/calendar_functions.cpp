@@ -1,6 +1,7 @@
 #include "lang/calendar_functions.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 #include "lang/directory_functions.h"
 #include "lang/library_context.h"
@@ -18,14 +19,17 @@ std::int32_t& longArgument(LibraryContext& context, int slot) {
   return argumentAs<std::int32_t>(context.callArea, slot);
 }
 
+// Delivers four readings of the clock into the VAR WORD arguments 1 to 4.
+void deliverWords(LibraryContext& context, std::initializer_list<int> values) {
+  int slot = 0;
+  for (const int value : values) wordArgument(context, slot++) = static_cast<std::uint16_t>(value);
+  context.callArea.successFlag = 1;
+}
+
 // getDate(VAR year, VAR month, VAR day, VAR dayOfWeek): the program's date.
 void getDate(LibraryContext& context) {
   const ClockReading now = context.library.clock.now();
-  wordArgument(context, 0) = static_cast<std::uint16_t>(now.year);
-  wordArgument(context, 1) = static_cast<std::uint16_t>(now.month);
-  wordArgument(context, 2) = static_cast<std::uint16_t>(now.day);
-  wordArgument(context, 3) = static_cast<std::uint16_t>(now.dayOfWeek);
-  context.callArea.successFlag = 1;
+  deliverWords(context, {now.year, now.month, now.day, now.dayOfWeek});
 }
 
 // setDate(VAR year, VAR month, VAR day): a refused date is ignored.
@@ -36,11 +40,7 @@ void setDate(LibraryContext& context) {
 
 void getTime(LibraryContext& context) {
   const ClockReading now = context.library.clock.now();
-  wordArgument(context, 0) = static_cast<std::uint16_t>(now.hour);
-  wordArgument(context, 1) = static_cast<std::uint16_t>(now.minute);
-  wordArgument(context, 2) = static_cast<std::uint16_t>(now.second);
-  wordArgument(context, 3) = static_cast<std::uint16_t>(now.hundredths);
-  context.callArea.successFlag = 1;
+  deliverWords(context, {now.hour, now.minute, now.second, now.hundredths});
 }
 
 // setTime(VAR hour, VAR minute, VAR second, VAR hundredths): a refused
