@@ -15,11 +15,9 @@ DriverFile::~DriverFile() {
   if (inPlace_) std::fclose(inPlace_);
 }
 
-bool DriverFile::replace(const std::string& target) {
+void DriverFile::replace(const std::string& target) {
   replacing_.emplace(target);
-  if (replacing_->create()) return true;
-  replacing_.reset();
-  return false;
+  if (!replacing_->create()) replacing_.reset();
 }
 
 bool DriverFile::create(int& resultCode, std::string& message) {

@@ -42,8 +42,8 @@ class DriverFile {
   const std::string& failure() const { return failure_; }
 
  private:
-  // Starts a replacing file for `target`; false when none can be made.
-  bool replace(const std::string& target);
+  // Starts a replacing file for `target`; none when it cannot be made.
+  void replace(const std::string& target);
   // Closes the file written in place; true when it and every write worked.
   bool finishInPlace();
 
