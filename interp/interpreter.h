@@ -129,7 +129,7 @@ class Interpreter : public LibraryContext {
   void popPosition();
   int classifyWord(std::string_view word);
   // To be called after routine records were added or removed other than
-  // through registerFunction and loading.
+  // through registerFunctions and loading.
   void routineTableChanged();
   void variableTableChanged();
   static std::string_view getWord(std::string_view text, int& pos, bool upcase, const bool* stopSet,
