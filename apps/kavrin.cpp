@@ -7,7 +7,6 @@
 #include "platform/runtime_error.h"
 
 #include "engine3d/graphics_output.h"
-#include "engine3d/hdr3d.h"
 #include "engine3d/script/interpreter3d.h"
 #include "interp/command_line.h"
 #include "interp/large_stack.h"
@@ -24,7 +23,6 @@ namespace {
   const kvn::FaultLocationScope location([&interpreter] {
     return interpreter ? interpreter->faultLocation() : std::string();
   });
-  kvn::CalcAxisDeg();
   kvn::startGraphics();
   const std::string scriptFileName = kvn::parseCommandLine(words);
   interpreter = std::make_unique<kvn::Interpreter3d>();

@@ -10,9 +10,6 @@
 
 namespace kvn {
 
-std::int16_t maxX = 639;
-std::int16_t maxY = 479;
-
 void startGraphics() {
   pushExitAction(stopGraphics);
   GraphicsDevice& device = graphics();
@@ -22,8 +19,6 @@ void startGraphics() {
     consoleWriteLine("Graphics error: " + device.errorText(result));
     endProgram(1);
   }
-  maxX = static_cast<std::int16_t>(device.largestX());
-  maxY = static_cast<std::int16_t>(device.largestY());
   setBeforeReportAction(stopGraphics);
 }
 

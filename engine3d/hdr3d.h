@@ -36,16 +36,4 @@ inline constexpr int MaxLines = 50;
 inline constexpr std::int16_t xAxis = 45;
 inline constexpr std::int16_t yAxis = 45;
 
-// Sines and cosines of the view angles, computed once by CalcAxisDeg at
-// start-up.
-struct ViewAngles {
-  double cosine_x = 0.0;
-  double cosine_y = 0.0;
-  double sine_x = 0.0;
-  double sine_y = 0.0;
-};
-
-void CalcAxisDeg();
-const ViewAngles& viewAngles();
-
 }  // namespace kvn

@@ -12,14 +12,14 @@ object3d::object3d(std::string fileName, std::int16_t colour)
 
 object3d::~object3d() = default;
 
-void object3d::paint() {
+void object3d::paint(const Projection& projection) {
   graphics().setColour(colour_);
-  draw();
+  draw(projection);
 }
 
-void object3d::erase() {
+void object3d::erase(const Projection& projection) {
   graphics().setColour(0);
-  draw();
+  draw(projection);
 }
 
 void object3d::moveAxis(std::uint8_t axis, double distance) {

@@ -1,6 +1,6 @@
 // The abstract 3D object: a placement (transform and centre), a file
-// name and a colour. Its virtual operations are declared in slot order;
-// the wire-frame object supplies the ones that need points and lines.
+// name and a colour. The wire-frame object supplies the operations that
+// need points and lines.
 #pragma once
 
 #include <cstdint>
@@ -12,52 +12,54 @@
 
 namespace kvn {
 
+class Projection;
+
 class object3d {
  public:
   object3d(std::string fileName, std::int16_t colour);
   object3d(const object3d&) = delete;
   object3d& operator=(const object3d&) = delete;
 
-  // Slot 0: releases the object.
+  // Releases the object.
   virtual ~object3d();
-  // Slot 1: sets the drawing colour to the object's colour, then draws.
-  virtual void paint();
-  // Slot 2: sets the drawing colour to 0 (the background), then draws.
-  virtual void erase();
-  // Slot 3: draws every line in the current drawing colour, projecting
+  // Sets the drawing colour to the object's colour, then draws.
+  virtual void paint(const Projection& projection);
+  // Sets the drawing colour to 0 (the background), then draws.
+  virtual void erase(const Projection& projection);
+  // Draws every line in the current drawing colour, projecting
   // first when the screen points are stale.
-  virtual void draw() = 0;
-  // Slot 4: recomputes the screen points from the current transformation.
-  virtual void project() = 0;
-  // Slot 5: moves along axis 0, 1 or 2 (another value: no movement).
+  virtual void draw(const Projection& projection) = 0;
+  // Recomputes the screen points from the current transformation.
+  virtual void project(const Projection& projection) = 0;
+  // Moves along axis 0, 1 or 2 (another value: no movement).
   virtual void moveAxis(std::uint8_t axis, double distance);
-  // Slot 6: moves by a whole-number vector.
+  // Moves by a whole-number vector.
   virtual void moveBy(double dx, double dy, double dz);
-  // Slot 7: scales along one axis about the centre.
+  // Scales along one axis about the centre.
   virtual void scaleAxis(std::uint8_t axis, double factor);
-  // Slot 8: scales along all three axes about the centre.
+  // Scales along all three axes about the centre.
   virtual void scale(double sx, double sy, double sz);
-  // Slot 9: rotates about the axis through the centre parallel to world
+  // Rotates about the axis through the centre parallel to world
   // axis 0, 1 or 2; the angle is in degrees.
   virtual void rotate(std::uint8_t axis, double angle);
-  // Slot 10: moves the centre toward (x, y, z) by the differences rounded
+  // Moves the centre toward (x, y, z) by the differences rounded
   // to whole numbers (halves away from zero).
   virtual void moveTo(double x, double y, double z);
-  // Slot 11: moves to the origin and folds the transformation into the
+  // Moves to the origin and folds the transformation into the
   // model points.
   virtual void normalize() = 0;
-  // Slot 12: centre := the mean of the transformed points.
+  // Centre := the mean of the transformed points.
   virtual void computeCentre() = 0;
-  // Slot 13: transformation := identity (the centre keeps its value).
+  // Transformation := identity (the centre keeps its value).
   virtual void resetTransform();
-  // Slot 14: reads the file named by fileName; 0 or the I/O error code.
+  // Reads the file named by fileName; 0 or the I/O error code.
   // Nothing of a failed load is kept.
   virtual int load();
-  // Slot 15: writes the file named by fileName; 0 or the I/O error code.
+  // Writes the file named by fileName; 0 or the I/O error code.
   virtual int save();
-  // Slot 16: writes one simple-object block; 0 or the I/O error code.
+  // Writes one simple-object block; 0 or the I/O error code.
   virtual int writeTo(std::FILE* file) = 0;
-  // Slot 17: reads a simple-object file, one block up to the end of the
+  // Reads a simple-object file, one block up to the end of the
   // file; 0 or the I/O error code.
   virtual int readFrom(std::FILE* file) = 0;
 

@@ -2,11 +2,13 @@
 
 #include <cmath>
 
-#include "engine3d/graphics_output.h"
-
 namespace kvn {
 
-bool perspectiveOn = false;
+Projection::Projection(int largestX, int largestY)
+    : kx_(largestX / static_cast<double>(ScreenWidth)),
+      ky_(largestY / static_cast<double>(ScreenWidth)),
+      angles_{std::cos(xAxis / radFactor), std::cos(yAxis / radFactor), std::sin(xAxis / radFactor),
+              std::sin(yAxis / radFactor)} {}
 
 std::int16_t roundToScreen(double v) {
   if (std::isnan(v)) return 0;
@@ -16,19 +18,17 @@ std::int16_t roundToScreen(double v) {
   return static_cast<std::int16_t>(r);
 }
 
-screenPoints projectPoint(const point3d& p) {
-  const double kx = maxX / static_cast<double>(ScreenWidth);
-  const double ky = maxY / static_cast<double>(ScreenWidth);
+screenPoints Projection::project(const point3d& p) const {
   screenPoints s;
-  if (!perspectiveOn) {
-    const ViewAngles& v = viewAngles();
-    s.sX = roundToScreen(((p.x * v.cosine_x + HalfWidth) - p.y * v.cosine_y) * kx);
-    s.sY = roundToScreen((((HalfWidth - p.z) + p.x * v.sine_x) + p.y * v.sine_y) * ky);
+  if (!perspective_) {
+    const ViewAngles& v = angles_;
+    s.sX = roundToScreen(((p.x * v.cosine_x + HalfWidth) - p.y * v.cosine_y) * kx_);
+    s.sY = roundToScreen((((HalfWidth - p.z) + p.x * v.sine_x) + p.y * v.sine_y) * ky_);
   } else {
     double depth = p.z + HalfWidth;
     if (depth < 0.0) depth = 0.0;
-    s.sX = roundToScreen((p.x * depth / HalfWidth + HalfWidth) * kx);
-    s.sY = roundToScreen((HalfWidth - p.y * depth / HalfWidth) * ky);
+    s.sX = roundToScreen((p.x * depth / HalfWidth + HalfWidth) * kx_);
+    s.sY = roundToScreen((HalfWidth - p.y * depth / HalfWidth) * ky_);
   }
   return s;
 }

@@ -16,9 +16,9 @@ wireObject3d::wireObject3d(std::string fileName, std::int16_t colour)
 
 wireObject3d::~wireObject3d() = default;
 
-void wireObject3d::draw() {
+void wireObject3d::draw(const Projection& projection) {
   if (points_.empty() || lines_.empty()) return;
-  if (!projected_) project();
+  if (!projected_) project(projection);
   GraphicsDevice& device = graphics();
   device.objectDrawing(colourFrame_);
   const auto count = static_cast<int>(screenPts_.size());
@@ -31,10 +31,10 @@ void wireObject3d::draw() {
   }
 }
 
-void wireObject3d::project() {
+void wireObject3d::project(const Projection& projection) {
   screenPts_.resize(points_.size());
   for (std::size_t i = 0; i < points_.size(); ++i) {
-    screenPts_[i] = projectPoint(transform_.transformPoint(points_[i]));
+    screenPts_[i] = projection.project(transform_.transformPoint(points_[i]));
   }
   projected_ = true;
 }

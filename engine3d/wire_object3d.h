@@ -16,8 +16,8 @@ class wireObject3d : public object3d {
   wireObject3d(std::string fileName, std::int16_t colour);
   ~wireObject3d() override;
 
-  void draw() override;
-  void project() override;
+  void draw(const Projection& projection) override;
+  void project(const Projection& projection) override;
   void normalize() override;
   void computeCentre() override;
   int writeTo(std::FILE* file) override;

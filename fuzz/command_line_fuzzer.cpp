@@ -14,7 +14,6 @@
 #include "harness_support.h"
 #include "interp/command_line.h"
 #include "objc/driver.h"
-#include "platform/exit_actions.h"
 
 namespace {
 
@@ -36,16 +35,6 @@ void writeText(const std::string& name, std::string_view text) {
   kvn::fuzz::writeInputFile(name, reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
 }
 
-template <class Run>
-void untilProgramEnd(Run run) {
-  try {
-    kvn::fuzz::startInput();
-    run();
-    kvn::endProgram(0);
-  } catch (const kvn::fuzz::ProgramEnded&) {
-  }
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -62,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     writeText("s.3dd", kSource);
     if (nul != std::string_view::npos) writeText("opts", input.substr(nul + 1));
   };
-  untilProgramEnd([&] {
+  kvn::fuzz::untilProgramEnd([&] {
     prepareFolder();
     kvn::parseCommandLine(words);
   });
-  untilProgramEnd([&] {
+  kvn::fuzz::untilProgramEnd([&] {
     prepareFolder();
     kvn::qel::runQel(words);
   });

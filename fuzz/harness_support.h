@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/exit_actions.h"
+
 namespace kvn::fuzz {
 
 // Thrown by the last action of the end-of-program chain, after every
@@ -25,6 +27,19 @@ void prepareProcess(int* argc, char*** argv);
 // Before each input: into the work folder, emptied, and the end-of-program
 // chain armed with the action that throws ProgramEnded.
 void startInput();
+
+// Runs one input as a whole program run: startInput, then `run` (which
+// writes the input's files and runs the program's work), then the
+// program's normal end; returns once the program would have ended.
+template <class Run>
+void untilProgramEnd(Run run) {
+  try {
+    startInput();
+    run();
+    endProgram(0);
+  } catch (const ProgramEnded&) {
+  }
+}
 
 // Writes an input file into the work folder.
 void writeInputFile(const std::string& name, const std::uint8_t* data, std::size_t size);

@@ -12,21 +12,22 @@
 #include "engine3d/projection.h"
 #include "engine3d/wire_object3d.h"
 #include "harness_support.h"
-#include "platform/exit_actions.h"
+#include "platform/graphics.h"
 
 namespace {
 
 void placeAndDraw(kvn::wireObject3d& object) {
-  object.paint();
+  kvn::Projection projection(kvn::graphics().largestX(), kvn::graphics().largestY());
+  object.paint(projection);
   object.rotate(kvn::axisType::x, 30);
   object.scaleAxis(kvn::axisType::y, 2);
   object.moveAxis(kvn::axisType::z, -100);
-  kvn::perspectiveOn = true;
-  object.paint();
+  projection.setPerspective(true);
+  object.paint(projection);
   object.moveTo(10.5, -20, 3);
   object.computeCentre();
   object.normalize();
-  object.erase();
+  object.erase(projection);
 }
 
 void readDoubles() {
@@ -41,23 +42,18 @@ void readDoubles() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   kvn::fuzz::prepareProcess(argc, argv);
-  kvn::CalcAxisDeg();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kvn::fuzz::startInput();
-  kvn::fuzz::writeInputFile("input.3d2", data, size);
-  try {
-    kvn::perspectiveOn = false;
+  kvn::fuzz::untilProgramEnd([&] {
+    kvn::fuzz::writeInputFile("input.3d2", data, size);
     kvn::startGraphics();
     {
       kvn::wireObject3d object("input.3d2", 15);
       if (object.load() == 0) placeAndDraw(object);
     }
     readDoubles();
-    kvn::endProgram(0);
-  } catch (const kvn::fuzz::ProgramEnded&) {
-  }
+  });
   return 0;
 }

@@ -9,7 +9,6 @@
 
 #include "harness_support.h"
 #include "objc/driver.h"
-#include "platform/exit_actions.h"
 
 namespace {
 
@@ -28,12 +27,9 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kvn::fuzz::startInput();
-  kvn::fuzz::writeInputFile("input.3dd", data, size);
-  try {
+  kvn::fuzz::untilProgramEnd([&] {
+    kvn::fuzz::writeInputFile("input.3dd", data, size);
     kvn::qel::runQel(kSettings[size % kSettings.size()]);
-    kvn::endProgram(0);
-  } catch (const kvn::fuzz::ProgramEnded&) {
-  }
+  });
   return 0;
 }

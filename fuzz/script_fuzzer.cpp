@@ -10,12 +10,9 @@
 #include <memory>
 
 #include "engine3d/graphics_output.h"
-#include "engine3d/hdr3d.h"
-#include "engine3d/projection.h"
 #include "engine3d/script/interpreter3d.h"
 #include "harness_support.h"
 #include "interp/large_stack.h"
-#include "platform/exit_actions.h"
 
 namespace {
 
@@ -37,20 +34,13 @@ class BudgetedInterpreter : public kvn::Interpreter3d {
 };
 
 void runScript() {
+  kvn::startGraphics();
+  BudgetedInterpreter interpreter;
   try {
-    kvn::perspectiveOn = false;
-    kvn::startGraphics();
-    {
-      BudgetedInterpreter interpreter;
-      try {
-        interpreter.loadScript("input.kvn");
-        interpreter.run("MAIN");
-      } catch (const kvn::ScriptAbort&) {
-      } catch (const BudgetSpent&) {
-      }
-    }
-    kvn::endProgram(0);
-  } catch (const kvn::fuzz::ProgramEnded&) {
+    interpreter.loadScript("input.kvn");
+    interpreter.run("MAIN");
+  } catch (const kvn::ScriptAbort&) {
+  } catch (const BudgetSpent&) {
   }
 }
 
@@ -58,13 +48,15 @@ void runScript() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   kvn::fuzz::prepareProcess(argc, argv);
-  kvn::CalcAxisDeg();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  kvn::fuzz::startInput();
-  kvn::fuzz::writeInputFile("input.kvn", data, size);
-  kvn::runOnLargeStack(runScript);
+  kvn::runOnLargeStack([&] {
+    kvn::fuzz::untilProgramEnd([&] {
+      kvn::fuzz::writeInputFile("input.kvn", data, size);
+      runScript();
+    });
+  });
   return 0;
 }

@@ -13,13 +13,13 @@
 #include "lang/value_storage.h"
 #include "platform/console.h"
 #include "platform/exit_actions.h"
+#include "platform/limits.h"
 #include "platform/runtime_error.h"
 
 namespace kvn {
 
 namespace {
 
-constexpr std::size_t kMaxLineLength = 255;
 
 // The stack of the calling thread: its top and how deep the interpreter
 // may go into it before nesting counts as too deep.
@@ -61,8 +61,8 @@ bool readLines(const std::string& path, std::vector<std::string>& lines, std::si
   while (lines.size() < maxLines && (c = std::getc(f)) != EOF) {
     pending = true;
     if (c == '\n') {
-      if (!line.empty() && line.back() == '\r' && line.size() <= kMaxLineLength) line.pop_back();
-      if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+      if (!line.empty() && line.back() == '\r' && line.size() <= limits::lineLength) line.pop_back();
+      if (line.size() > limits::lineLength) line.resize(limits::lineLength);
       lines.push_back(line);
       line.clear();
       pending = false;
@@ -70,13 +70,13 @@ bool readLines(const std::string& path, std::vector<std::string>& lines, std::si
     }
     // Keep one character beyond the cut so that a CR there can be told
     // from a longer line.
-    if (line.size() <= kMaxLineLength) line.push_back(static_cast<char>(c));
+    if (line.size() <= limits::lineLength) line.push_back(static_cast<char>(c));
   }
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
   if (failed) return false;
   if (pending) {
-    if (line.size() > kMaxLineLength) line.resize(kMaxLineLength);
+    if (line.size() > limits::lineLength) line.resize(limits::lineLength);
     lines.push_back(line);
   }
   return true;
@@ -95,11 +95,7 @@ Interpreter::Interpreter()
       openFiles(std::make_shared<OpenTextFiles>()) {
   measureStack(stackBase_, stackLimit_);
   pushExitAction([files = openFiles] { files->closeAll(); });
-  for (const Keyword& keyword : kKeywords) {
-    cmdTable->current().code = static_cast<std::int16_t>(keyword.code);
-    cmdTable->putByName(keyword.word);
-  }
-  registerBuiltinFunctions(*this);
+  registerFunctions(builtinFunctions());
   registerProcedures();
 }
 
@@ -274,7 +270,7 @@ void Interpreter::scanHeader(std::string_view line) {
   } else if (word == "PROCEDURE" || word == "FUNCTION" || word == "ROUTINE") {
     if (!definingRoutine.empty()) raiseMessage("Can not nest routines !");
     definingRoutine = recordRoutine(RoutineKind::script);
-    definingRoutine.resize(std::min<std::size_t>(definingRoutine.size(), 30));
+    definingRoutine.resize(std::min(definingRoutine.size(), limits::nameLength));
   } else if (word == "EXTERNAL") {
     std::string kind;
     getWord(line, pos, true, headerStop, kind);
@@ -299,35 +295,33 @@ void Interpreter::runGlobalDeclarations() {
   }
 }
 
-void Interpreter::registerFunction(std::string_view name, ValueType resultType, SystemCallback callback) {
-  const std::string upper = upperCase(name.substr(0, 32));
+void Interpreter::registerFunctions(std::span<const LibraryFunction> functions) {
+  for (const LibraryFunction& function : functions) registerFunction(function);
+}
+
+void Interpreter::registerFunction(const LibraryFunction& function) {
+  const std::string upper = upperCase(function.name.substr(0, limits::nameLength));
+  int count = 0;
+  while (count < LibraryFunction::maxParameters && function.parameters[count].type != ValueType::none) ++count;
   PrcRecord& record = prcTable->current();
   record = PrcRecord{};
   record.name.assign(upper);
-  record.resultType = resultType;
+  record.resultType = function.result;
   record.kind = RoutineKind::system;
-  record.paramCount = 0;
-  record.callback = callback;
+  record.paramCount = static_cast<std::int16_t>(count);
+  record.callback = function.callback;
   prcTable->put();
   routineTableChanged();
-}
-
-void Interpreter::addParameter(std::string_view name, ValueType type, bool byReference) {
-  const std::string upper = upperCase(name.substr(0, 32));
-  if (!prcTable->findByName(upper)) return;
-  PrcRecord& routine = prcTable->current();
-  ++routine.paramCount;
-  const auto index = static_cast<std::uint8_t>(routine.paramCount);
-  prcTable->put();
-  routineTableChanged();
-  PrmRecord& parameter = prmTable->current();
-  parameter = PrmRecord{};
-  parameter.routine.assign(upper);
-  parameter.index = index;
-  parameter.name.assign("A");
-  parameter.valueType = type;
-  parameter.byReference = byReference ? 1 : 0;
-  prmTable->put();
+  for (int i = 0; i < count; ++i) {
+    PrmRecord& parameter = prmTable->current();
+    parameter = PrmRecord{};
+    parameter.routine.assign(upper);
+    parameter.index = static_cast<std::uint8_t>(i + 1);
+    parameter.name.assign("A");
+    parameter.valueType = function.parameters[i].type;
+    parameter.byReference = function.parameters[i].byReference ? 1 : 0;
+    prmTable->put();
+  }
 }
 
 }  // namespace kvn

@@ -27,10 +27,12 @@
 #include "interp/tokens.h"
 #include "interp/word_index.h"
 #include "lang/call_area.h"
-#include "lang/library_state.h"
+#include "lang/library_context.h"
+#include "lang/library_function.h"
 #include "lang/parameter_lists.h"
 #include "lang/text_file.h"
 #include "lang/value_type.h"
+#include "platform/limits.h"
 #include "tables/tables.h"
 
 namespace kvn {
@@ -68,7 +70,7 @@ struct ArgumentTemporary {
     std::int32_t longint;
     std::uint32_t pointer;
   } number{};
-  std::uint8_t string[256] = {};
+  std::uint8_t string[limits::stringLength + 1] = {};
   PcharStorage pchar;
 };
 
@@ -103,14 +105,16 @@ enum class Flow : std::uint8_t {
   endRun,        // the outermost routine or the script has ended
 };
 
-class Interpreter {
+// A LibraryContext: the call area and the library state are what the
+// library functions it calls see of it.
+class Interpreter : public LibraryContext {
  public:
   Interpreter();
   Interpreter(const Interpreter&) = delete;
   Interpreter& operator=(const Interpreter&) = delete;
 
-  // Virtual operations, in slot order.
-  virtual ~Interpreter();                                        // done
+  // The operations a derived interpreter may replace.
+  virtual ~Interpreter();
   virtual void registerProcedures();                             // the file procedures
   virtual void error(std::string_view message);                  // report and end
   virtual void errorCode(int number, std::string_view text = {});
@@ -131,9 +135,8 @@ class Interpreter {
   // (loading, the wait after MAIN), empty before a script was named.
   std::string faultLocation() const;
 
-  // The function registry.
-  void registerFunction(std::string_view name, ValueType resultType, SystemCallback callback);
-  void addParameter(std::string_view name, ValueType type, bool byReference);
+  // The function registry: adds each function of a table, in order.
+  void registerFunctions(std::span<const LibraryFunction> functions);
 
   // The scanner.
   void nextToken();
@@ -143,7 +146,7 @@ class Interpreter {
   void popPosition();
   int classifyWord(std::string_view word);
   // To be called after routine records were added or removed other than
-  // through registerFunction and loading.
+  // through registerFunctions and loading.
   void routineTableChanged();
   void variableTableChanged();
   // The variables of one level changed (-1: the globals).
@@ -190,9 +193,6 @@ class Interpreter {
   [[noreturn]] void raise(int number, std::string_view text = {});
   [[noreturn]] void raiseMessage(std::string_view message);
 
-  CallArea callArea;
-  LibraryState library;
-
   // Scanner and run state.
   std::string_view currentLine;  // the text of line `lineNumber` (owned by the code table)
   int linePos = 0;               // 1-based scan position; the offset of error reports
@@ -235,7 +235,7 @@ class Interpreter {
   TextFile& consoleInput();
 
   // The deepest nesting of script calls; the next one is run-time error 202.
-  static constexpr int maxCallDepth = 5000;
+  static constexpr int maxCallDepth = limits::callDepth;
 
  protected:
   // Statement handlers.
@@ -356,6 +356,7 @@ class Interpreter {
   void setLine(std::int32_t number);
 
   bool mayNameRoutine(std::string_view word);
+  void registerFunction(const LibraryFunction& function);
 
   // Compiled expressions (interp/remembered_expressions.cpp).
   friend class ExpressionCompiler;

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/limits.h"
+
 namespace kvn {
 
 // The token code of a keyword (already upper-cased), or -1.
@@ -28,7 +30,7 @@ class RoutineNameFilter {
  private:
   static constexpr std::size_t kBits = 1 << 13;
   static std::size_t hash(std::string_view name) {
-    if (name.size() > 30) name = name.substr(0, 30);
+    name = name.substr(0, limits::nameLength);
     std::uint32_t h = 2166136261u;
     for (char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
     return h & (kBits - 1);

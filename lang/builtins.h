@@ -2,11 +2,13 @@
 // mathematics, characters, strings, conversions and memory handles.
 #pragma once
 
+#include <span>
+
+#include "lang/library_function.h"
+
 namespace kvn {
 
-class Interpreter;
-
-// Registers the built-in functions in their fixed order.
-void registerBuiltinFunctions(Interpreter& interp);
+// The built-in functions in their fixed order.
+std::span<const LibraryFunction> builtinFunctions();
 
 }  // namespace kvn

@@ -5,44 +5,44 @@
 
 namespace kvn {
 
-class Interpreter;
+struct LibraryContext;
 
 namespace builtin {
 
 // Mathematics (REAL unless noted).
-void pi(Interpreter& interp);
-void exp(Interpreter& interp);
-void sin(Interpreter& interp);
-void random(Interpreter& interp);  // LONGINT
-void cos(Interpreter& interp);
-void ln(Interpreter& interp);
-void log10(Interpreter& interp);
-void log2(Interpreter& interp);
-void abs(Interpreter& interp);
-void arctan(Interpreter& interp);
-void sqr(Interpreter& interp);
-void sqrt(Interpreter& interp);
-void tan(Interpreter& interp);
-void cotan(Interpreter& interp);
-void arcsin(Interpreter& interp);
-void arccos(Interpreter& interp);
-void trunc(Interpreter& interp);  // LONGINT
-void round(Interpreter& interp);  // LONGINT
+void pi(LibraryContext& context);
+void exp(LibraryContext& context);
+void sin(LibraryContext& context);
+void random(LibraryContext& context);  // LONGINT
+void cos(LibraryContext& context);
+void ln(LibraryContext& context);
+void log10(LibraryContext& context);
+void log2(LibraryContext& context);
+void abs(LibraryContext& context);
+void arctan(LibraryContext& context);
+void sqr(LibraryContext& context);
+void sqrt(LibraryContext& context);
+void tan(LibraryContext& context);
+void cotan(LibraryContext& context);
+void arcsin(LibraryContext& context);
+void arccos(LibraryContext& context);
+void trunc(LibraryContext& context);  // LONGINT
+void round(LibraryContext& context);  // LONGINT
 
 // Characters and strings.
-void chr(Interpreter& interp);
-void ord(Interpreter& interp);
-void copy(Interpreter& interp);
-void length(Interpreter& interp);
-void insert(Interpreter& interp);
-void remove(Interpreter& interp);  // "delete"
-void pos(Interpreter& interp);
-void val(Interpreter& interp);
-void str(Interpreter& interp);
+void chr(LibraryContext& context);
+void ord(LibraryContext& context);
+void copy(LibraryContext& context);
+void length(LibraryContext& context);
+void insert(LibraryContext& context);
+void remove(LibraryContext& context);  // "delete"
+void pos(LibraryContext& context);
+void val(LibraryContext& context);
+void str(LibraryContext& context);
 
 // Memory handles.
-void getmem(Interpreter& interp);
-void freemem(Interpreter& interp);
+void getmem(LibraryContext& context);
+void freemem(LibraryContext& context);
 
 }  // namespace builtin
 }  // namespace kvn

@@ -5,98 +5,98 @@
 #include <cmath>
 #include <cstdint>
 
-#include "interp/interpreter.h"
 #include "lang/arithmetic.h"
 #include "lang/builtins_callbacks.h"
+#include "lang/library_context.h"
 #include "platform/real6.h"
 #include "platform/runtime_error.h"
 
 namespace kvn::builtin {
 namespace {
 
-double realArgument(Interpreter& interp) { return argumentAs<double>(interp.callArea, 0); }
+double realArgument(LibraryContext& context) { return argumentAs<double>(context.callArea, 0); }
 
-void succeedWith(Interpreter& interp, double result) {
-  interp.callArea.realResult = toReal6(result);
-  interp.callArea.successFlag = 1;
+void succeedWith(LibraryContext& context, double result) {
+  context.callArea.realResult = toReal6(result);
+  context.callArea.successFlag = 1;
 }
 
-void fail(Interpreter& interp) { interp.callArea.successFlag = 0; }
+void fail(LibraryContext& context) { context.callArea.successFlag = 0; }
 
 // A whole number that must fit a LONGINT; beyond it is run-time error 207.
-void succeedWithLongint(Interpreter& interp, double whole) {
+void succeedWithLongint(LibraryContext& context, double whole) {
   if (!(whole >= -2147483648.0 && whole <= 2147483647.0)) {
     runtimeError(runtime_codes::invalidFloatingOperation);
   }
-  interp.callArea.longResult = static_cast<std::int32_t>(whole);
-  interp.callArea.successFlag = 1;
+  context.callArea.longResult = static_cast<std::int32_t>(whole);
+  context.callArea.successFlag = 1;
 }
 
 // ln x divided by ln of a divisor (1 for ln itself); x <= 0 fails.
-void logarithm(Interpreter& interp, double divisor) {
-  const double x = realArgument(interp);
-  if (x <= 0) return fail(interp);
-  succeedWith(interp, std::log(x) / divisor);
+void logarithm(LibraryContext& context, double divisor) {
+  const double x = realArgument(context);
+  if (x <= 0) return fail(context);
+  succeedWith(context, std::log(x) / divisor);
 }
 
 }  // namespace
 
-void pi(Interpreter& interp) { succeedWith(interp, real6Pi()); }
-void exp(Interpreter& interp) { succeedWith(interp, std::exp(realArgument(interp))); }
-void sin(Interpreter& interp) { succeedWith(interp, std::sin(realArgument(interp))); }
-void cos(Interpreter& interp) { succeedWith(interp, std::cos(realArgument(interp))); }
+void pi(LibraryContext& context) { succeedWith(context, real6Pi()); }
+void exp(LibraryContext& context) { succeedWith(context, std::exp(realArgument(context))); }
+void sin(LibraryContext& context) { succeedWith(context, std::sin(realArgument(context))); }
+void cos(LibraryContext& context) { succeedWith(context, std::cos(realArgument(context))); }
 
-void random(Interpreter& interp) {
-  const auto n = static_cast<std::uint16_t>(argumentAs<std::int32_t>(interp.callArea, 0));
-  interp.callArea.longResult = static_cast<std::int32_t>(interp.library.random.next(n));
-  interp.callArea.successFlag = 1;
+void random(LibraryContext& context) {
+  const auto n = static_cast<std::uint16_t>(argumentAs<std::int32_t>(context.callArea, 0));
+  context.callArea.longResult = static_cast<std::int32_t>(context.library.random.next(n));
+  context.callArea.successFlag = 1;
 }
 
-void ln(Interpreter& interp) { logarithm(interp, 1.0); }
-void log10(Interpreter& interp) { logarithm(interp, std::log(10.0)); }
-void log2(Interpreter& interp) { logarithm(interp, std::log(2.0)); }
+void ln(LibraryContext& context) { logarithm(context, 1.0); }
+void log10(LibraryContext& context) { logarithm(context, std::log(10.0)); }
+void log2(LibraryContext& context) { logarithm(context, std::log(2.0)); }
 
-void abs(Interpreter& interp) { succeedWith(interp, std::fabs(realArgument(interp))); }
-void arctan(Interpreter& interp) { succeedWith(interp, std::atan(realArgument(interp))); }
+void abs(LibraryContext& context) { succeedWith(context, std::fabs(realArgument(context))); }
+void arctan(LibraryContext& context) { succeedWith(context, std::atan(realArgument(context))); }
 
-void sqr(Interpreter& interp) {
-  const double x = realArgument(interp);
-  succeedWith(interp, x * x);
+void sqr(LibraryContext& context) {
+  const double x = realArgument(context);
+  succeedWith(context, x * x);
 }
 
 // A negative argument gives NaN: run-time error 207.
-void sqrt(Interpreter& interp) { succeedWith(interp, std::sqrt(realArgument(interp))); }
+void sqrt(LibraryContext& context) { succeedWith(context, std::sqrt(realArgument(context))); }
 
-void tan(Interpreter& interp) {
-  const double x = realArgument(interp);
+void tan(LibraryContext& context) {
+  const double x = realArgument(context);
   const double c = std::cos(x);
-  if (c == 0.0) return fail(interp);
-  succeedWith(interp, std::sin(x) / c);
+  if (c == 0.0) return fail(context);
+  succeedWith(context, std::sin(x) / c);
 }
 
-void cotan(Interpreter& interp) {
-  const double x = realArgument(interp);
+void cotan(LibraryContext& context) {
+  const double x = realArgument(context);
   const double s = std::sin(x);
-  if (s == 0.0) return fail(interp);
-  succeedWith(interp, std::cos(x) / s);
+  if (s == 0.0) return fail(context);
+  succeedWith(context, std::cos(x) / s);
 }
 
 // The principal values on [-1, 1]; only arguments outside it fail.
-void arcsin(Interpreter& interp) {
-  const double x = realArgument(interp);
-  if (x < -1.0 || x > 1.0) return fail(interp);
-  succeedWith(interp, std::asin(x));
+void arcsin(LibraryContext& context) {
+  const double x = realArgument(context);
+  if (x < -1.0 || x > 1.0) return fail(context);
+  succeedWith(context, std::asin(x));
 }
 
-void arccos(Interpreter& interp) {
-  const double x = realArgument(interp);
-  if (x < -1.0 || x > 1.0) return fail(interp);
-  succeedWith(interp, std::acos(x));
+void arccos(LibraryContext& context) {
+  const double x = realArgument(context);
+  if (x < -1.0 || x > 1.0) return fail(context);
+  succeedWith(context, std::acos(x));
 }
 
-void trunc(Interpreter& interp) { succeedWithLongint(interp, std::trunc(realArgument(interp))); }
+void trunc(LibraryContext& context) { succeedWithLongint(context, std::trunc(realArgument(context))); }
 
 // Halves away from zero: round(2.5) is 3, round(-2.5) is -3.
-void round(Interpreter& interp) { succeedWithLongint(interp, std::round(realArgument(interp))); }
+void round(LibraryContext& context) { succeedWithLongint(context, std::round(realArgument(context))); }
 
 }  // namespace kvn::builtin

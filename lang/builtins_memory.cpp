@@ -2,21 +2,21 @@
 // addresses; a script cannot reach memory through them.
 #include <cstdint>
 
-#include "interp/interpreter.h"
 #include "lang/builtins_callbacks.h"
+#include "lang/library_context.h"
 
 namespace kvn::builtin {
 
 // The size is not needed: a block is only ever named.
-void getmem(Interpreter& interp) {
-  interp.callArea.pointerResult = interp.library.pointers.issue();
-  interp.callArea.successFlag = 1;
+void getmem(LibraryContext& context) {
+  context.callArea.pointerResult = context.library.pointers.issue();
+  context.callArea.successFlag = 1;
 }
 
 // Fails for a handle that getmem did not issue or that is already released.
-void freemem(Interpreter& interp) {
-  const auto handle = argumentAs<std::uint32_t>(interp.callArea, 0);
-  interp.callArea.successFlag = interp.library.pointers.release(handle) ? 1 : 0;
+void freemem(LibraryContext& context) {
+  const auto handle = argumentAs<std::uint32_t>(context.callArea, 0);
+  context.callArea.successFlag = context.library.pointers.release(handle) ? 1 : 0;
 }
 
 }  // namespace kvn::builtin

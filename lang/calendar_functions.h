@@ -3,12 +3,14 @@
 // calendar dates and Julian day numbers. None of its functions fails.
 #pragma once
 
+#include <span>
+
+#include "lang/library_function.h"
+
 namespace kvn {
 
-class Interpreter;
-
-// Registers, in this order: chdir, getdir, mkdir, rmDir, getDate, setDate,
-// gettime, setTime, gregToJul, julToGreg.
-void registerCalendarFunctions(Interpreter& interp);
+// In this order: chdir, getdir, mkdir, rmDir, getDate, setDate, gettime,
+// setTime, gregToJul, julToGreg.
+std::span<const LibraryFunction> calendarFunctions();
 
 }  // namespace kvn

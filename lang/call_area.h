@@ -20,7 +20,7 @@
 
 namespace kvn {
 
-class Interpreter;
+struct LibraryContext;
 
 // A PCHAR value: a string owned by its holder, or no string at all.
 struct PcharStorage {
@@ -28,7 +28,7 @@ struct PcharStorage {
   std::string text;
 };
 
-using SystemCallback = void (*)(Interpreter&);
+using SystemCallback = void (*)(LibraryContext&);
 
 struct CallArea {
   std::vector<void*> arguments;

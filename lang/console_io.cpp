@@ -3,10 +3,11 @@
 
 #include "interp/interpreter.h"
 #include "lang/arithmetic.h"
-#include "platform/io_result.h"
 #include "lang/number_text.h"
 #include "lang/value_storage.h"
 #include "platform/console.h"
+#include "platform/io_result.h"
+#include "platform/limits.h"
 #include "platform/runtime_error.h"
 
 namespace kvn {
@@ -140,7 +141,7 @@ void readValue(Interpreter& interpreter, TextFile& in, const VarRecord& variable
   switch (variable.valueType) {
     case ValueType::string: {
       std::string text;
-      checkIo(in.readLine(text, 255));
+      checkIo(in.readLine(text, limits::stringLength));
       storeStringBytes(static_cast<std::uint8_t*>(variable.value), text);
       return;
     }

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "interp/interpreter.h"
+#include "lang/library_context.h"
+#include "platform/limits.h"
 
 namespace kvn {
 namespace {
@@ -17,14 +18,14 @@ constexpr int kPathNotFound = 3;
 // Runs a directory operation on the path of argument 1 and delivers its
 // result code. A path holding a NUL character names no directory.
 template <class Operation>
-void directoryOperation(Interpreter& interp, Operation operation) {
-  const std::string path = stringArgumentText(interp.callArea, 0);
+void directoryOperation(LibraryContext& context, Operation operation) {
+  const std::string path = stringArgumentText(context.callArea, 0);
   int code = kPathNotFound;
   if (path.find('\0') == std::string::npos) {
     code = operation(path.c_str()) == 0 ? 0 : directoryResultCode(errno);
   }
-  interp.callArea.byteResult = static_cast<std::uint8_t>(code);
-  interp.callArea.successFlag = 1;
+  context.callArea.byteResult = static_cast<std::uint8_t>(code);
+  context.callArea.successFlag = 1;
 }
 
 }  // namespace
@@ -46,30 +47,30 @@ int directoryResultCode(int hostError) {
 
 namespace builtin {
 
-void chdir(Interpreter& interp) {
-  directoryOperation(interp, [](const char* path) { return ::chdir(path); });
+void chdir(LibraryContext& context) {
+  directoryOperation(context, [](const char* path) { return ::chdir(path); });
 }
 
 // There is one drive: every drive number gives the current directory.
-void getdir(Interpreter& interp) {
+void getdir(LibraryContext& context) {
   std::vector<char> buffer(4096);
   const char* current = nullptr;
   while ((current = ::getcwd(buffer.data(), buffer.size())) == nullptr && errno == ERANGE &&
          buffer.size() < (1u << 20)) {
     buffer.resize(buffer.size() * 2);
   }
-  std::string& result = interp.callArea.stringResult;
+  std::string& result = context.callArea.stringResult;
   result.assign(current != nullptr ? current : "");
-  if (result.size() > 255) result.resize(255);
-  interp.callArea.successFlag = 1;
+  if (result.size() > limits::stringLength) result.resize(limits::stringLength);
+  context.callArea.successFlag = 1;
 }
 
-void mkdir(Interpreter& interp) {
-  directoryOperation(interp, [](const char* path) { return ::mkdir(path, 0777); });
+void mkdir(LibraryContext& context) {
+  directoryOperation(context, [](const char* path) { return ::mkdir(path, 0777); });
 }
 
-void rmdir(Interpreter& interp) {
-  directoryOperation(interp, [](const char* path) { return ::rmdir(path); });
+void rmdir(LibraryContext& context) {
+  directoryOperation(context, [](const char* path) { return ::rmdir(path); });
 }
 
 }  // namespace builtin

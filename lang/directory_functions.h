@@ -4,7 +4,7 @@
 
 namespace kvn {
 
-class Interpreter;
+struct LibraryContext;
 
 // The I/O result code of a failed directory operation's errno: 3 for a
 // missing directory or folder in the path, 4 for too many open files, 5
@@ -12,10 +12,10 @@ class Interpreter;
 int directoryResultCode(int hostError);
 
 namespace builtin {
-void chdir(Interpreter& interp);   // BYTE chdir(STRING path)
-void getdir(Interpreter& interp);  // STRING getdir(BYTE drive)
-void mkdir(Interpreter& interp);   // BYTE mkdir(STRING path)
-void rmdir(Interpreter& interp);   // BYTE rmDir(STRING path)
+void chdir(LibraryContext& context);   // BYTE chdir(STRING path)
+void getdir(LibraryContext& context);  // STRING getdir(BYTE drive)
+void mkdir(LibraryContext& context);   // BYTE mkdir(STRING path)
+void rmdir(LibraryContext& context);   // BYTE rmDir(STRING path)
 }  // namespace builtin
 
 }  // namespace kvn

@@ -40,7 +40,6 @@ class PointerHandles {
   }
   // False for a handle that was never issued or is already released.
   bool release(std::uint32_t handle) { return live_.erase(handle) != 0; }
-  bool isLive(std::uint32_t handle) const { return live_.count(handle) != 0; }
   std::size_t liveCount() const { return live_.size(); }
 
  private:

@@ -84,91 +84,119 @@ constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7
                                    1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
                                    1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-}  // namespace
+// The parts of a number text: sign, integer digits, fraction digits and
+// the exponent (its magnitude kept below 100000 + 10).
+struct NumberParts {
+  bool negative = false;
+  std::size_t numberStart = 0;  // where the unsigned number begins
+  std::string_view intPart;
+  std::string_view fracPart;
+  long exponent = 0;
+};
 
-bool parseNumberText(std::string_view text, bool allowSign, double& value,
-                     std::size_t& badPosition) {
+// Reads the digits from `i` on; the position after them.
+std::size_t skipDigits(std::string_view text, std::size_t i) {
+  while (i < text.size() && isDigit(text[i])) ++i;
+  return i;
+}
+
+// Splits `text` into its parts; false with `bad` at the first character
+// that does not fit (the end when the number stops short).
+bool splitNumberText(std::string_view text, bool allowSign, NumberParts& parts, std::size_t& bad) {
   const std::size_t n = text.size();
   std::size_t i = 0;
-  auto fail = [&](std::size_t at) {
-    badPosition = at + 1;
-    return false;
-  };
-
-  bool negative = false;
   if (allowSign && i < n && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
+    parts.negative = text[i] == '-';
     ++i;
   }
-  const std::size_t numberStart = i;
-  while (i < n && isDigit(text[i])) ++i;
-  if (i == numberStart) return fail(i);
-  const std::string_view intPart = text.substr(numberStart, i - numberStart);
-  std::string_view fracPart;
+  parts.numberStart = i;
+  i = skipDigits(text, i);
+  if (i == parts.numberStart) return bad = i, false;
+  parts.intPart = text.substr(parts.numberStart, i - parts.numberStart);
   if (i < n && text[i] == '.') {
     const std::size_t fracStart = ++i;
-    while (i < n && isDigit(text[i])) ++i;
-    if (i == fracStart) return fail(i);
-    fracPart = text.substr(fracStart, i - fracStart);
+    i = skipDigits(text, i);
+    if (i == fracStart) return bad = i, false;
+    parts.fracPart = text.substr(fracStart, i - fracStart);
   }
-  long exponent = 0;
   if (i < n && (text[i] == 'E' || text[i] == 'e')) {
     ++i;
     bool negativeExponent = false;
     if (i < n && (text[i] == '+' || text[i] == '-')) negativeExponent = text[i++] == '-';
     const std::size_t expStart = i;
     while (i < n && isDigit(text[i])) {
-      if (exponent < 100000) exponent = exponent * 10 + (text[i] - '0');
+      if (parts.exponent < 100000) parts.exponent = parts.exponent * 10 + (text[i] - '0');
       ++i;
     }
-    if (i == expStart) return fail(i);
-    if (negativeExponent) exponent = -exponent;
+    if (i == expStart) return bad = i, false;
+    if (negativeExponent) parts.exponent = -parts.exponent;
   }
-  if (i != n) return fail(i);
+  if (i != n) return bad = i, false;
+  return true;
+}
 
-  // Nearest double: exact integer arithmetic where it is exact, the
-  // library's correctly rounded conversion otherwise.
-  double nearest = 0.0;
-  bool done = false;
-  if (intPart.size() + fracPart.size() <= 15 && exponent >= -22 && exponent <= 22) {
-    std::uint64_t mantissa = 0;
-    for (char c : intPart) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-    for (char c : fracPart) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
-    const long scale = exponent - static_cast<long>(fracPart.size());
-    if (scale >= -22 && scale <= 22) {
-      const double m = static_cast<double>(mantissa);
-      nearest = scale >= 0 ? m * kPowersOfTen[scale] : m / kPowersOfTen[-scale];
-      done = true;
-    }
+// The nearest double to a number of at most 15 digits and a power of ten
+// within 10^22 either way, exactly as integer arithmetic gives it; false
+// for any other number.
+bool exactSmallDouble(const NumberParts& parts, double& nearest) {
+  if (parts.intPart.size() + parts.fracPart.size() > 15 || parts.exponent < -22 || parts.exponent > 22) {
+    return false;
   }
-  if (!done) {
-    // The text is checked to be plain decimal digits; the C library reads
-    // it in the "C" locale the programs keep.
-    const std::string digits(text.substr(numberStart));
-    char* end = nullptr;
-    errno = 0;
-    nearest = std::strtod(digits.c_str(), &end);
-    if (end != digits.c_str() + digits.size()) return fail(n);
-    if (errno == ERANGE) {
-      const DecimalDigits d = textDecimal(intPart, fracPart, exponent);
-      if (d.order > 0) return fail(n);
-      nearest = 0.0;  // far below the smallest 6-byte real
-    }
-  }
+  std::uint64_t mantissa = 0;
+  for (char c : parts.intPart) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+  for (char c : parts.fracPart) mantissa = mantissa * 10 + static_cast<unsigned>(c - '0');
+  const long scale = parts.exponent - static_cast<long>(parts.fracPart.size());
+  if (scale < -22 || scale > 22) return false;
+  const double m = static_cast<double>(mantissa);
+  nearest = scale >= 0 ? m * kPowersOfTen[scale] : m / kPowersOfTen[-scale];
+  return true;
+}
 
-  // The double may sit exactly halfway between two 6-byte reals although
-  // the text lies below that point; the text then rounds toward zero.
+// The nearest double to the unsigned number of `text`: exact integer
+// arithmetic where it is exact, the library's correctly rounded conversion
+// otherwise. False for a number beyond the doubles.
+bool nearestDouble(std::string_view text, const NumberParts& parts, double& nearest) {
+  if (exactSmallDouble(parts, nearest)) return true;
+  // The text is checked to be plain decimal digits; the C library reads
+  // it in the "C" locale the programs keep.
+  const std::string digits(text.substr(parts.numberStart));
+  char* end = nullptr;
+  errno = 0;
+  nearest = std::strtod(digits.c_str(), &end);
+  if (end != digits.c_str() + digits.size()) return false;
+  if (errno == ERANGE) {
+    if (textDecimal(parts.intPart, parts.fracPart, parts.exponent).order > 0) return false;
+    nearest = 0.0;  // far below the smallest 6-byte real
+  }
+  return true;
+}
+
+// The double may sit exactly halfway between two 6-byte reals although
+// the text lies below that point; the text then rounds toward zero.
+double settleHalfway(const NumberParts& parts, double nearest) {
   const std::uint64_t bits = bitsOf(nearest);
   const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
   if ((bits & kDroppedMask) == kHalf && binaryExponent >= -128 && binaryExponent <= 126) {
-    if (compareDecimals(textDecimal(intPart, fracPart, exponent), exactDecimal(nearest)) < 0) {
-      nearest = doubleOfBits(bits & ~kDroppedMask);
+    if (compareDecimals(textDecimal(parts.intPart, parts.fracPart, parts.exponent), exactDecimal(nearest)) < 0) {
+      return doubleOfBits(bits & ~kDroppedMask);
     }
   }
+  return nearest;
+}
 
+}  // namespace
+
+bool parseNumberText(std::string_view text, bool allowSign, double& value, std::size_t& badPosition) {
+  NumberParts parts;
+  std::size_t bad = text.size();
+  double nearest = 0.0;
   double rounded = 0.0;
-  if (roundToReal6(nearest, rounded) != Real6Status::ok) return fail(n);
-  value = negative ? -rounded : rounded;
+  if (!splitNumberText(text, allowSign, parts, bad) || !nearestDouble(text, parts, nearest) ||
+      roundToReal6(settleHalfway(parts, nearest), rounded) != Real6Status::ok) {
+    badPosition = bad + 1;
+    return false;
+  }
+  value = parts.negative ? -rounded : rounded;
   if (value == 0.0) value = 0.0;  // no negative zero
   return true;
 }

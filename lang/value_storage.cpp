@@ -5,13 +5,14 @@
 
 #include "lang/arithmetic.h"
 #include "lang/call_area.h"
+#include "platform/limits.h"
 
 namespace kvn {
 
 void* newStorage(ValueType type, const std::shared_ptr<OpenTextFiles>& files) {
   switch (type) {
     case ValueType::pointer: return new std::uint32_t(0);
-    case ValueType::string: return new std::uint8_t[256]();
+    case ValueType::string: return new std::uint8_t[limits::stringLength + 1]();
     case ValueType::pchar: return new PcharStorage();
     case ValueType::real: return new double(0.0);
     case ValueType::integer: return new std::int16_t(0);
@@ -78,7 +79,7 @@ void storeNumber(ValueType type, void* storage, double value) {
 }
 
 void storeStringBytes(std::uint8_t* storage, std::string_view text) {
-  const std::size_t length = std::min<std::size_t>(text.size(), 255);
+  const std::size_t length = std::min(text.size(), limits::stringLength);
   storage[0] = static_cast<std::uint8_t>(length);
   if (length != 0) std::memcpy(storage + 1, text.data(), length);
 }

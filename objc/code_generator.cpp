@@ -21,7 +21,7 @@ void generate3dCode::genError(std::string_view s) const {
   line += " Error : ";
   line += s;
   consoleWriteLine(line);
-  throw QelStop{254};
+  stopWith(ExitCode::generatorError);
 }
 
 void runCodeGenerator(const QelOptions& options, const SymbolTables& tables) {
@@ -30,7 +30,7 @@ void runCodeGenerator(const QelOptions& options, const SymbolTables& tables) {
     generator.doYourJob();
   } else if (options.hostLanguage != "SRCPASCAL") {
     consoleWriteLine("ERROR - Generator for " + options.hostLanguage + " not implemented yet.");
-    throw QelStop{200};
+    stopWith(ExitCode::noGenerator);
   }
 }
 

@@ -14,8 +14,8 @@ inline constexpr std::size_t kMaxHostLanguageLength = 20;
 
 class generate3dCode {
  public:
-  explicit generate3dCode(std::string_view hl);  // init
-  virtual ~generate3dCode();                     // done
+  explicit generate3dCode(std::string_view hl);
+  virtual ~generate3dCode();
 
   // The two generation steps, run in this order by doYourJob.
   virtual void generateSimpleObjects() = 0;

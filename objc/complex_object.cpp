@@ -51,9 +51,9 @@ void handleComplexObject(QelRun& run, const std::string& n) {
       def.gen = false;
     }
   }
-  if (def.childCnt == 0) scanner.error(255, "0 childs in object, .. Aborting ..");
+  if (def.childCnt == 0) scanner.error(ExitCode::definitionError, "0 childs in object, .. Aborting ..");
   if (def.childCnt > kMaxChildren) {
-    scanner.error(255, "Too many points, lines or children in " + def.name + ", Aborting");
+    scanner.error(ExitCode::definitionError, "Too many points, lines or children in " + def.name + ", Aborting");
   }
   if (run.options.echoParse) echoComplexObject(def);
 }

@@ -1,9 +1,10 @@
 #include "objc/definitions.h"
+#include "platform/limits.h"
 
 namespace kvn::qel {
 
 std::string cutName(std::string_view name) {
-  return std::string(name.substr(0, kMaxNameLength));
+  return std::string(name.substr(0, limits::objectNameLength));
 }
 
 simpleObjectParm& SymbolTables::newSimpleObject(std::string name) {

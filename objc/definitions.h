@@ -14,7 +14,6 @@
 namespace kvn::qel {
 
 // Object and child names: read in capitals, cut to 8 characters.
-inline constexpr std::size_t kMaxNameLength = 8;
 std::string cutName(std::string_view name);
 
 struct point3dParm {

@@ -19,7 +19,7 @@ constexpr const char* kDevelopmentLine =
 
 [[noreturn]] void displayDirections() {
   for (const std::string& line : usageText()) consoleWriteLine(line);
-  throw QelStop{1};
+  stopWith(ExitCode::usage);
 }
 
 void writeBanner(const QelOptions& options) {
@@ -46,7 +46,7 @@ std::string sourceLocation(const QelRun& run, bool readingSource) {
 void initialize(QelRun& run) {
   if (!run.scanner.open(run.options.inpFile)) {
     stopOnSignal();  // the read was cut short by the signal
-    run.scanner.error(2, run.options.inpFile + " Could not be opened, Aborting");
+    run.scanner.error(ExitCode::fileNotOpened, run.options.inpFile + " Could not be opened, Aborting");
   }
 }
 
@@ -59,7 +59,7 @@ void compile(const std::vector<std::string>& args) {
       displayDirections();
     case ParameterResult::outFileHasExtension:
       consoleWriteLine("Please provide outFile name with no extention");
-      throw QelStop{40};
+      stopWith(ExitCode::outputNameHasExtension);
     case ParameterResult::ok:
       break;
   }
@@ -76,7 +76,7 @@ void compile(const std::vector<std::string>& args) {
   stopOnSignal();
   readingSource = false;
   if (!run.moduleFile.close()) {
-    run.scanner.error(2, "Temporary file " + run.moduleFile.name() + " could not be written, Aborting");
+    run.scanner.error(ExitCode::fileNotOpened, "Temporary file " + run.moduleFile.name() + " could not be written, Aborting");
   }
   consoleWriteLine();
   consoleWriteLine("Code Generator Processing Start");
@@ -107,7 +107,7 @@ const std::vector<std::string>& usageText() {
 }
 
 int runQel(const std::vector<std::string>& args) {
-  int exitCode = 0;
+  int exitCode = static_cast<int>(ExitCode::done);
   try {
     compile(args);
   } catch (const QelStop& stop) {

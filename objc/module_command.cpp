@@ -10,26 +10,26 @@ void moduleBlock(QelRun& run, ModuleFile* out) {
   SourceScanner& scanner = run.scanner;
   if (scanner.nextCommandWord(true) != "INSERT") {
     consoleWriteLine(scanner.inpLine);
-    scanner.error(100, "INSERT expected, Aborting");
+    scanner.error(ExitCode::commandError, "INSERT expected, Aborting");
   }
   if (scanner.nextCommandWord(true) != "INSTREAM") {
-    scanner.error(255, "Module insertion not implemented yet, Aborting");
+    scanner.error(ExitCode::definitionError, "Module insertion not implemented yet, Aborting");
   }
   if (out && !out->open()) {
-    scanner.error(2, "Temporary file " + out->name() + " could not be opened, Aborting");
+    scanner.error(ExitCode::fileNotOpened, "Temporary file " + out->name() + " could not be opened, Aborting");
   }
   for (;;) {
-    if (!scanner.readSourceLine()) scanner.error(100, "END-INSTREAM expected, Aborting");
+    if (!scanner.readSourceLine()) scanner.error(ExitCode::commandError, "END-INSTREAM expected, Aborting");
     if (readWord(scanner.inpLine, scanner.inpOffset, true) == "END-INSTREAM") break;
     if (out && !out->writeLine(scanner.inpLine)) {
-      scanner.error(2, "Temporary file " + out->name() + " could not be written, Aborting");
+      scanner.error(ExitCode::fileNotOpened, "Temporary file " + out->name() + " could not be written, Aborting");
     }
   }
   if (scanner.nextCommandWord(true) != "END-MODULE") {
-    scanner.error(100, "END-MODULE expected, Aborting");
+    scanner.error(ExitCode::commandError, "END-MODULE expected, Aborting");
   }
   if (out && !out->writeLine({})) {
-    scanner.error(2, "Temporary file " + out->name() + " could not be written, Aborting");
+    scanner.error(ExitCode::fileNotOpened, "Temporary file " + out->name() + " could not be written, Aborting");
   }
 }
 

@@ -58,7 +58,7 @@ void parseCommands(QelRun& run) {
     processCommand(run);
     if (echo) consoleWriteLine();
   }
-  if (scanner.cmdText != "EOF") scanner.error(100, scanner.cmdText + " is not a valid command");
+  if (scanner.cmdText != "EOF") scanner.error(ExitCode::commandError, scanner.cmdText + " is not a valid command");
   consoleWriteLine("Normal Source File - End Parser Processing");
 }
 

@@ -8,9 +8,24 @@
 
 namespace kvn::qel {
 
+// qel's exit codes; a stop signal N ends it with 128 + N instead.
+enum class ExitCode : int {
+  done = 0,
+  usage = 1,                    // the usage text was shown
+  fileNotOpened = 2,            // the source or a temporary module file cannot be opened or written
+  outputNameHasExtension = 40,  // the output file argument has an extension
+  commandError = 100,           // a command or a required word of the source is missing or wrong
+  noGenerator = 200,            // the host language has no generator
+  generatorError = 254,         // an object file cannot be written
+  definitionError = 255,        // an object's definition is wrong or not supported
+};
+
 struct QelStop {
   int exitCode;
 };
+
+// Ends the run with `code`; whoever stops has written its text.
+[[noreturn]] inline void stopWith(ExitCode code) { throw QelStop{static_cast<int>(code)}; }
 
 // A stop signal (Ctrl-C, SIGTERM, SIGHUP) ends the run at the next of
 // these checks, with exit code 128 + the signal number; whatever is being

@@ -60,7 +60,7 @@ std::string SourceScanner::nextCommandWord(bool mu) {
       lookAheadB.pop_front();
     } else if (!readContinuationLine(inpLine)) {
       inpLine = "p";
-      if (reachedEof) error(100, "EOF reached - probably some parameter missing");
+      if (reachedEof) error(ExitCode::commandError, "EOF reached - probably some parameter missing");
       reachedEof = true;
       inpOffset = 1;
       return {};
@@ -102,7 +102,7 @@ bool SourceScanner::readSourceLine() {
   return true;
 }
 
-void SourceScanner::error(int eCode, std::string_view message) const {
+void SourceScanner::error(ExitCode code, std::string_view message) const {
   std::string report = "\nQel ERROR detected at line - ";
   report += std::to_string(linesRead);
   report += "\nMessage received - ";
@@ -113,7 +113,7 @@ void SourceScanner::error(int eCode, std::string_view message) const {
   if (inpOffset > 1) report.append(static_cast<std::size_t>(inpOffset - 1), ' ');
   report += "^";
   consoleWriteLine(report);
-  throw QelStop{eCode};
+  stopWith(code);
 }
 
 }  // namespace kvn::qel

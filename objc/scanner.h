@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "objc/qel_stop.h"
 #include "objc/source_text.h"
 
 namespace kvn::qel {
@@ -57,8 +58,8 @@ class SourceScanner {
 
   // Writes the error report (the line counter, the message, the current
   // line and a caret under the scan position) and stops the run with
-  // `eCode`.
-  [[noreturn]] void error(int eCode, std::string_view message) const;
+  // `code`.
+  [[noreturn]] void error(ExitCode code, std::string_view message) const;
 
   bool lookAheadF() const { return !lookAheadB.empty(); }
 

@@ -18,12 +18,12 @@ constexpr int kMaxCount = 255;
 // them, so that the generator can place every point by its number.
 void checkPointNumbers(const SourceScanner& scanner, const simpleObjectParm& def) {
   if (def.pointCnt > kMaxCount || def.lineCnt > kMaxCount) {
-    scanner.error(255, "Too many points, lines or children in " + def.name + ", Aborting");
+    scanner.error(ExitCode::definitionError, "Too many points, lines or children in " + def.name + ", Aborting");
   }
   std::vector<bool> seen(static_cast<std::size_t>(def.pointCnt) + 1, false);
   for (const point3dParm& point : def.pointList) {
     if (point.num < 1 || point.num > def.pointCnt || seen[point.num]) {
-      scanner.error(255, "Point numbers of " + def.name +
+      scanner.error(ExitCode::definitionError, "Point numbers of " + def.name +
                              " must run from 1 to the point count, Aborting");
     }
     seen[point.num] = true;
@@ -31,7 +31,7 @@ void checkPointNumbers(const SourceScanner& scanner, const simpleObjectParm& def
   for (const line3dParm& line : def.lineList) {
     for (std::uint16_t end : {line.fromP, line.toP}) {
       if (end < 1 || end > def.pointCnt) {
-        scanner.error(255, "Line end " + std::to_string(end) + " names no point of " + def.name +
+        scanner.error(ExitCode::definitionError, "Line end " + std::to_string(end) + " names no point of " + def.name +
                                ", Aborting");
       }
     }
@@ -92,8 +92,8 @@ void handleSimpleObject(QelRun& run, const std::string& n) {
         break;
     }
   }
-  if (def.lineCnt == 0) scanner.error(255, "0 lines in object, Aborting..");
-  if (def.pointCnt == 0) scanner.error(255, "0 points in object, Aborting..");
+  if (def.lineCnt == 0) scanner.error(ExitCode::definitionError, "0 lines in object, Aborting..");
+  if (def.pointCnt == 0) scanner.error(ExitCode::definitionError, "0 points in object, Aborting..");
   checkPointNumbers(scanner, def);
   if (run.options.echoParse) echoSimpleObject(def);
 }

@@ -1,4 +1,5 @@
 #include "objc/source_text.h"
+#include "platform/limits.h"
 
 #include <cstdio>
 
@@ -57,7 +58,7 @@ void SourceText::finish() {
 }
 
 void SourceText::keep(char c) {
-  if (lineLength_++ < kMaxLineLength) lines_.push_back(c);
+  if (lineLength_++ < limits::lineLength) lines_.push_back(c);
 }
 
 void SourceText::endLine() {

@@ -11,8 +11,6 @@
 
 namespace kvn::qel {
 
-inline constexpr std::size_t kMaxLineLength = 255;
-
 class SourceText {
  public:
   SourceText() = default;

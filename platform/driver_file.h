@@ -2,14 +2,19 @@
 //
 // The file is created when graphics start, with its path made absolute
 // then: a script's chdir does not move it. A new file, or one that
-// replaces a regular file, is written under a temporary name in the same
-// folder and renamed over the path when it is complete, so a recording
-// that fails never leaves a cut file over an earlier good one. Any other
-// file (a device such as /dev/null, a pipe) is written in place.
+// replaces a regular file, is a ReplacingFile: written under a temporary
+// name in the same folder and renamed over the path when it is complete,
+// so a recording that fails never leaves a cut file over an earlier good
+// one. A link to a regular file is followed: the file it names is
+// replaced, the link stays. Any other file (a device such as /dev/null, a
+// pipe) is written in place.
 #pragma once
 
 #include <cstdio>
+#include <optional>
 #include <string>
+
+#include "platform/replacing_file.h"
 
 namespace kvn {
 
@@ -25,7 +30,7 @@ class DriverFile {
   // driver reports ("Cannot create PATH").
   bool create(int& resultCode, std::string& message);
   // The open file; null before create and after finish.
-  std::FILE* stream() const { return stream_; }
+  std::FILE* stream() const { return replacing_ ? replacing_->stream() : inPlace_; }
   // A write failed in a way the stream does not show (a library's own
   // error report).
   void writeFailed() { failed_ = true; }
@@ -37,12 +42,14 @@ class DriverFile {
   const std::string& failure() const { return failure_; }
 
  private:
-  void removeTemporary();
+  // Starts a replacing file for `target`; none when it cannot be made.
+  void replace(const std::string& target);
+  // Closes the file written in place; true when it and every write worked.
+  bool finishInPlace();
 
-  std::string path_;       // as given, for the texts
-  std::string target_;     // absolute: the file put in place at finish
-  std::string temporary_;  // empty when the file is written in place
-  std::FILE* stream_ = nullptr;
+  std::string path_;  // as given, for the texts
+  std::optional<ReplacingFile> replacing_;
+  std::FILE* inPlace_ = nullptr;  // the file written in place, when it is one
   bool failed_ = false;
   std::string failure_;
 };

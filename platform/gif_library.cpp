@@ -7,8 +7,7 @@
 namespace kvn {
 namespace {
 
-GifLibrary load(SharedLibrary& library) {
-  GifLibrary f;
+void findFunctions(SharedLibrary& library, GifLibrary& f) {
   library.find(f.EGifOpen, "EGifOpen");
   library.find(f.EGifCloseFile, "EGifCloseFile");
   library.find(f.EGifSetGifVersion, "EGifSetGifVersion");
@@ -21,17 +20,11 @@ GifLibrary load(SharedLibrary& library) {
   library.find(f.EGifPutExtension, "EGifPutExtension");
   library.find(f.EGifPutImageDesc, "EGifPutImageDesc");
   library.find(f.EGifPutLine, "EGifPutLine");
-  f.failure = library.failure();
-  return f;
 }
 
 }  // namespace
 
-const GifLibrary& gifLibrary() {
-  static SharedLibrary library(KAVRIN_GIF_LIBRARY);
-  static const GifLibrary functions = load(library);
-  return functions;
-}
+const GifLibrary& gifLibrary() { return loadedLibrary<GifLibrary, findFunctions>(KAVRIN_GIF_LIBRARY); }
 
 }  // namespace kvn
 

@@ -7,8 +7,7 @@
 namespace kvn {
 namespace {
 
-PngLibrary load(SharedLibrary& library) {
-  PngLibrary f;
+void findFunctions(SharedLibrary& library, PngLibrary& f) {
   library.find(f.png_create_write_struct, "png_create_write_struct");
   library.find(f.png_create_info_struct, "png_create_info_struct");
   library.find(f.png_destroy_write_struct, "png_destroy_write_struct");
@@ -19,17 +18,11 @@ PngLibrary load(SharedLibrary& library) {
   library.find(f.png_write_info, "png_write_info");
   library.find(f.png_write_image, "png_write_image");
   library.find(f.png_write_end, "png_write_end");
-  f.failure = library.failure();
-  return f;
 }
 
 }  // namespace
 
-const PngLibrary& pngLibrary() {
-  static SharedLibrary library(KAVRIN_PNG_LIBRARY);
-  static const PngLibrary functions = load(library);
-  return functions;
-}
+const PngLibrary& pngLibrary() { return loadedLibrary<PngLibrary, findFunctions>(KAVRIN_PNG_LIBRARY); }
 
 }  // namespace kvn
 

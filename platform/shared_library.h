@@ -33,4 +33,20 @@ class SharedLibrary {
   std::string failure_;
 };
 
+// The function table `Table` of the library file `fileName`: opened and
+// filled by `findFunctions` at the first call, with the library's failure
+// (empty when everything was found) in its `failure`; the same table for
+// the whole run.
+template <class Table, void (*findFunctions)(SharedLibrary&, Table&)>
+const Table& loadedLibrary(const char* fileName) {
+  static SharedLibrary library(fileName);
+  static const Table table = [] {
+    Table functions;
+    findFunctions(library, functions);
+    functions.failure = library.failure();
+    return functions;
+  }();
+  return table;
+}
+
 }  // namespace kvn

@@ -7,8 +7,7 @@
 namespace kvn {
 namespace {
 
-WindowLibrary load(SharedLibrary& library) {
-  WindowLibrary f;
+void findFunctions(SharedLibrary& library, WindowLibrary& f) {
   library.find(f.SDL_SetHint, "SDL_SetHint");
   library.find(f.SDL_GetHint, "SDL_GetHint");
   library.find(f.SDL_ResetHint, "SDL_ResetHint");
@@ -29,17 +28,11 @@ WindowLibrary load(SharedLibrary& library) {
   library.find(f.SDL_CreateTexture, "SDL_CreateTexture");
   library.find(f.SDL_DestroyTexture, "SDL_DestroyTexture");
   library.find(f.SDL_UpdateTexture, "SDL_UpdateTexture");
-  f.failure = library.failure();
-  return f;
 }
 
 }  // namespace
 
-const WindowLibrary& windowLibrary() {
-  static SharedLibrary library(KAVRIN_SDL2_LIBRARY);
-  static const WindowLibrary functions = load(library);
-  return functions;
-}
+const WindowLibrary& windowLibrary() { return loadedLibrary<WindowLibrary, findFunctions>(KAVRIN_SDL2_LIBRARY); }
 
 }  // namespace kvn
 

@@ -10,6 +10,7 @@
 
 #include "lang/call_area.h"
 #include "lang/value_type.h"
+#include "platform/limits.h"
 #include "tables/record_bytes.h"
 #include "tables/record_index.h"
 #include "tables/short_string.h"
@@ -18,7 +19,7 @@ namespace kvn {
 
 class wireObject3d;
 
-using Name30 = ShortString<30>;
+using Name30 = ShortString<limits::nameLength>;
 using Name20 = ShortString<20>;
 
 namespace keys {

@@ -1,18 +1,14 @@
 // The interpreter kavrin runs: the language with the calendar and
-// directory functions and the 3D functions, a table of the objects the
+// directory functions and the 3D functions, the scene of the objects the
 // script has loaded, and an error report that leaves graphics mode first.
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <string_view>
 
+#include "engine3d/script/object_scene.h"
 #include "interp/interpreter.h"
-#include "tables/tables.h"
 
 namespace kvn {
-
-class wireObject3d;
 
 class Interpreter3d : public Interpreter {
  public:
@@ -25,18 +21,7 @@ class Interpreter3d : public Interpreter {
   // The calendar and directory functions, then the 3D functions.
   void registerExtensions() override;
 
-  // The object loaded under `name` (letter case counts; the first 30
-  // characters count). An unknown name stops the run with
-  // "Object " + name + " not defined".
-  wireObject3d& findObject(std::string_view name);
-  // Makes `object` the one loaded under `name`; an object the name
-  // referred to before is destroyed.
-  void storeObject(std::string_view name, std::unique_ptr<wireObject3d> object);
-
-  // The loaded objects by name; each record's objectRef is owned here.
-  ObjTable objTable{"OBJ"};
-  // The colour last set by setColor (the device's start colour before).
-  std::uint8_t drawColour = 15;
+  ObjectScene scene;
 };
 
 }  // namespace kvn

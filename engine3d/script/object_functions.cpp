@@ -1,16 +1,13 @@
 #include "engine3d/script/object_functions.h"
 
 #include <cstdint>
-#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
 
-#include "engine3d/projection.h"
-#include "engine3d/script/interpreter3d.h"
+#include "engine3d/script/object_call.h"
 #include "engine3d/wire_object3d.h"
 #include "lang/arithmetic.h"
-#include "lang/call_area.h"
 #include "platform/graphics.h"
 #include "platform/real6.h"
 #include "platform/runtime_error.h"
@@ -18,23 +15,24 @@
 namespace kvn {
 namespace {
 
-// The callbacks are registered by an Interpreter3d only, so the
-// interpreter they receive is one.
-Interpreter3d& objectInterpreter(Interpreter& interp) { return static_cast<Interpreter3d&>(interp); }
+std::string textArgument(const ObjectCall& call, int slot) { return stringArgumentText(call.area(), slot); }
 
-std::string text(Interpreter& interp, int slot) { return stringArgumentText(interp.callArea, slot); }
+double realArgument(const ObjectCall& call, int slot) { return argumentAs<double>(call.area(), slot); }
 
-double real(Interpreter& interp, int slot) { return argumentAs<double>(interp.callArea, slot); }
-
-std::uint8_t byte(Interpreter& interp, int slot) { return argumentAs<std::uint8_t>(interp.callArea, slot); }
+std::uint8_t byteArgument(const ObjectCall& call, int slot) { return argumentAs<std::uint8_t>(call.area(), slot); }
 
 // The object named by the first argument; an unknown name stops the run.
-wireObject3d& namedObject(Interpreter& interp) { return objectInterpreter(interp).findObject(text(interp, 0)); }
+wireObject3d& namedObject(const ObjectCall& call) {
+  const std::string name = textArgument(call, 0);
+  wireObject3d* object = call.scene().find(name);
+  if (object == nullptr) call.fail("Object " + name + " not defined");
+  return *object;
+}
 
 // The axis named by the second argument: its first character, in either
 // case, is x, y or z; anything else stops the run.
-std::uint8_t axisArgument(Interpreter& interp) {
-  const std::uint8_t* axis = stringArgument(interp.callArea, 1);
+std::uint8_t axisArgument(const ObjectCall& call) {
+  const std::uint8_t* axis = stringArgument(call.area(), 1);
   if (axis[0] > 0) {
     switch (axis[1]) {
       case 'x': case 'X': return axisType::x;
@@ -43,7 +41,7 @@ std::uint8_t axisArgument(Interpreter& interp) {
       default: break;
     }
   }
-  interp.raiseMessage("Axis not x, y or z");
+  call.fail("Axis not x, y or z");
 }
 
 // Every placement keeps the object within the 6-byte real range: each
@@ -62,114 +60,87 @@ void checkPlacement(const wireObject3d& object) {
 
 // load3dObject(name, file, colour): TRUE when the file was read; a file
 // that cannot be opened or read leaves the objects as they were.
-void load3dObject(Interpreter& interp) {
-  auto object = std::make_unique<wireObject3d>(text(interp, 1), byte(interp, 2));
+void load3dObject(const ObjectCall& call) {
+  auto object = std::make_unique<wireObject3d>(textArgument(call, 1), byteArgument(call, 2));
   const bool loaded = object->load() == 0;
-  if (loaded) objectInterpreter(interp).storeObject(text(interp, 0), std::move(object));
-  interp.callArea.booleanResult = loaded ? 1 : 0;
-  interp.callArea.successFlag = 1;
+  if (loaded) call.scene().store(textArgument(call, 0), std::move(object));
+  call.area().booleanResult = loaded ? 1 : 0;
+  call.area().successFlag = 1;
 }
 
-void setColor(Interpreter& interp) {
-  const std::uint8_t colour = byte(interp, 0);
-  objectInterpreter(interp).drawColour = colour;
+void setColor(const ObjectCall& call) {
+  const std::uint8_t colour = byteArgument(call, 0);
+  call.scene().drawColour = colour;
   graphics().setColour(colour);
-  interp.callArea.successFlag = 1;
+  call.area().successFlag = 1;
 }
 
-void paint3dObject(Interpreter& interp) {
-  namedObject(interp).draw();
-  interp.callArea.successFlag = 1;
+void paint3dObject(const ObjectCall& call) {
+  namedObject(call).draw(call.scene().projection);
+  call.area().successFlag = 1;
 }
 
-void rotate3dObject(Interpreter& interp) {
-  wireObject3d& object = namedObject(interp);
-  object.rotate(axisArgument(interp), real(interp, 2));
+void rotate3dObject(const ObjectCall& call) {
+  wireObject3d& object = namedObject(call);
+  object.rotate(axisArgument(call), realArgument(call, 2));
   checkPlacement(object);
-  interp.callArea.successFlag = 1;
+  call.area().successFlag = 1;
 }
 
-void move3dObject(Interpreter& interp) {
-  wireObject3d& object = namedObject(interp);
-  object.moveAxis(axisArgument(interp), real(interp, 2));
+void move3dObject(const ObjectCall& call) {
+  wireObject3d& object = namedObject(call);
+  object.moveAxis(axisArgument(call), realArgument(call, 2));
   checkPlacement(object);
-  interp.callArea.successFlag = 1;
+  call.area().successFlag = 1;
 }
 
-void scale3dObject(Interpreter& interp) {
-  wireObject3d& object = namedObject(interp);
-  object.scaleAxis(axisArgument(interp), real(interp, 2));
+void scale3dObject(const ObjectCall& call) {
+  wireObject3d& object = namedObject(call);
+  object.scaleAxis(axisArgument(call), realArgument(call, 2));
   checkPlacement(object);
-  interp.callArea.successFlag = 1;
+  call.area().successFlag = 1;
 }
 
-void move3dObjectTo(Interpreter& interp) {
-  wireObject3d& object = namedObject(interp);
-  object.moveTo(real(interp, 1), real(interp, 2), real(interp, 3));
+void move3dObjectTo(const ObjectCall& call) {
+  wireObject3d& object = namedObject(call);
+  object.moveTo(realArgument(call, 1), realArgument(call, 2), realArgument(call, 3));
   checkPlacement(object);
-  interp.callArea.successFlag = 1;
+  call.area().successFlag = 1;
 }
 
 // position3dObject(name, VAR x, VAR y, VAR z): the centre, recomputed.
-void position3dObject(Interpreter& interp) {
-  wireObject3d& object = namedObject(interp);
+void position3dObject(const ObjectCall& call) {
+  wireObject3d& object = namedObject(call);
   object.computeCentre();
   const point3d& centre = object.centre();
-  argumentAs<double>(interp.callArea, 1) = toReal6(centre.x);
-  argumentAs<double>(interp.callArea, 2) = toReal6(centre.y);
-  argumentAs<double>(interp.callArea, 3) = toReal6(centre.z);
-  interp.callArea.successFlag = 1;
+  argumentAs<double>(call.area(), 1) = toReal6(centre.x);
+  argumentAs<double>(call.area(), 2) = toReal6(centre.y);
+  argumentAs<double>(call.area(), 3) = toReal6(centre.z);
+  call.area().successFlag = 1;
 }
 
 // Objects already projected keep their projection until they change.
-void setPerspective(Interpreter& interp) {
-  perspectiveOn = byte(interp, 0) != 0;
-  interp.callArea.successFlag = 1;
+void setPerspective(const ObjectCall& call) {
+  call.scene().projection.setPerspective(byteArgument(call, 0) != 0);
+  call.area().successFlag = 1;
 }
+
+using namespace parameter;
+
+constexpr LibraryFunction kObjectFunctions[] = {
+    {"load3dObject", ValueType::boolean, {string, string, byte}, objectCallback<load3dObject>},
+    {"setColor", ValueType::none, {byte}, objectCallback<setColor>},
+    {"paint3dObject", ValueType::none, {string}, objectCallback<paint3dObject>},
+    {"rotate3dObject", ValueType::none, {string, string, real}, objectCallback<rotate3dObject>},
+    {"move3dObject", ValueType::none, {string, string, real}, objectCallback<move3dObject>},
+    {"scale3dObject", ValueType::none, {string, string, real}, objectCallback<scale3dObject>},
+    {"move3dObjectTo", ValueType::none, {string, real, real, real}, objectCallback<move3dObjectTo>},
+    {"position3dObject", ValueType::none, {string, varReal, varReal, varReal}, objectCallback<position3dObject>},
+    {"setPerspective", ValueType::none, {boolean}, objectCallback<setPerspective>},
+};
 
 }  // namespace
 
-void registerObjectFunctions(Interpreter3d& interp) {
-  constexpr ValueType kNone = ValueType::none;
-  constexpr ValueType kString = ValueType::string;
-  constexpr ValueType kReal = ValueType::real;
-  constexpr ValueType kByte = ValueType::byte;
-  constexpr ValueType kBoolean = ValueType::boolean;
-
-  interp.registerFunction("load3dObject", kBoolean, load3dObject);
-  interp.addParameter("load3dObject", kString, false);
-  interp.addParameter("load3dObject", kString, false);
-  interp.addParameter("load3dObject", kByte, false);
-
-  interp.registerFunction("setColor", kNone, setColor);
-  interp.addParameter("setColor", kByte, false);
-
-  interp.registerFunction("paint3dObject", kNone, paint3dObject);
-  interp.addParameter("paint3dObject", kString, false);
-
-  // Name, axis and a real.
-  struct AxisFunction {
-    const char* name;
-    SystemCallback callback;
-  };
-  for (const AxisFunction& f : {AxisFunction{"rotate3dObject", rotate3dObject}, AxisFunction{"move3dObject", move3dObject},
-                                AxisFunction{"scale3dObject", scale3dObject}}) {
-    interp.registerFunction(f.name, kNone, f.callback);
-    interp.addParameter(f.name, kString, false);
-    interp.addParameter(f.name, kString, false);
-    interp.addParameter(f.name, kReal, false);
-  }
-
-  interp.registerFunction("move3dObjectTo", kNone, move3dObjectTo);
-  interp.addParameter("move3dObjectTo", kString, false);
-  for (int i = 0; i < 3; ++i) interp.addParameter("move3dObjectTo", kReal, false);
-
-  interp.registerFunction("position3dObject", kNone, position3dObject);
-  interp.addParameter("position3dObject", kString, false);
-  for (int i = 0; i < 3; ++i) interp.addParameter("position3dObject", kReal, true);
-
-  interp.registerFunction("setPerspective", kNone, setPerspective);
-  interp.addParameter("setPerspective", kBoolean, false);
-}
+std::span<const LibraryFunction> objectFunctions() { return kObjectFunctions; }
 
 }  // namespace kvn

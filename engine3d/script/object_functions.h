@@ -3,13 +3,15 @@
 // objects, the centre's position and the choice of projection.
 #pragma once
 
+#include <span>
+
+#include "lang/library_function.h"
+
 namespace kvn {
 
-class Interpreter3d;
-
-// Registers, in this order: load3dObject, setColor, paint3dObject,
-// rotate3dObject, move3dObject, scale3dObject, move3dObjectTo,
-// position3dObject, setPerspective.
-void registerObjectFunctions(Interpreter3d& interp);
+// In this order: load3dObject, setColor, paint3dObject, rotate3dObject,
+// move3dObject, scale3dObject, move3dObjectTo, position3dObject,
+// setPerspective.
+std::span<const LibraryFunction> objectFunctions();
 
 }  // namespace kvn

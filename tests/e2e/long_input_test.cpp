@@ -2,6 +2,7 @@
 // are read, and a script is read no further than its code table holds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -56,49 +57,57 @@ const char* const kTriangle =
     "SIMPLEOBJECT tri POINT 1 0 0 0 POINT 2 1 0 0 POINT 3 0 1 0 +\n"
     "  LINE 1 2 LINE 2 3 LINE 3 1\n";
 
-TEST_F(LongInput, QelReadsASourceLineLongerThanItsMemory) {
+// A line of a source or of an option file far longer than qel's memory:
+// qel keeps only what it needs of it and compiles the triangle.
+TEST_F(LongInput, QelReadsALineLongerThanItsMemory) {
 #ifdef KAVRIN_SANITIZED
   GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
 #else
-  writeLongLine("big.3dd", "* ", 'x', kLineLength, kTriangle);
-  const ProgramResult result = run(QEL_BIN, {"big", "/OC+"}, kQelMemory);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_TRUE(fs::exists(dir_ / "TRI.3d2")) << result.output;
-#endif
-}
-
-TEST_F(LongInput, QelReadsAnOptionLineLongerThanItsMemory) {
-#ifdef KAVRIN_SANITIZED
-  GTEST_SKIP() << "the sanitizers reserve more address space than the limit allows";
-#else
-  writeLongLine("options.txt", "/POmodule", 'm', kLineLength, "/OC+\n");
+  struct Case {
+    const char* what;
+    const char* file;  // the file with the long line
+    const char* head;  // the line's start
+    char fill;
+    const char* rest;  // the file after the line
+    std::vector<std::string> args;
+  } cases[] = {
+      {"source line", "big.3dd", "* ", 'x', kTriangle, {"big", "/OC+"}},
+      {"option line", "options.txt", "/POmodule", 'm', "/OC+\n", {"@options.txt", "tri"}},
+  };
   test_support::writeFile(dir_ / "tri.3dd", kTriangle);
-  const ProgramResult result = run(QEL_BIN, {"@options.txt", "tri"}, kQelMemory);
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_TRUE(fs::exists(dir_ / "TRI.3d2")) << result.output;
+  for (const Case& c : cases) {
+    fs::remove(dir_ / "TRI.3d2");
+    writeLongLine(c.file, c.head, c.fill, kLineLength, c.rest);
+    const ProgramResult result = run(QEL_BIN, c.args, kQelMemory);
+    ASSERT_FALSE(result.timedOut) << c.what;
+    EXPECT_EQ(result.exitCode, 0) << c.what << ": " << result.output;
+    EXPECT_TRUE(fs::exists(dir_ / "TRI.3d2")) << c.what << ": " << result.output;
+  }
 #endif
 }
 
-TEST_F(LongInput, KavrinStopsReadingAScriptOneLinePastTheCodeTable) {
-  std::string script = "PROCEDURE MAIN\nENDPROC\n";
-  for (int i = 0; i < 16380; ++i) script += "\n";
-  test_support::writeFile(dir_ / "long.kvn", script);
-  const ProgramResult result = run(KAVRIN_BIN, {"long"});
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 214);
-  EXPECT_EQ(result.output, "Runtime error 214\n");
-}
-
-TEST_F(LongInput, KavrinRunsAScriptThatFillsTheCodeTable) {
-  std::string script = "PROCEDURE MAIN\n  WRITELN(\"ran\")\nENDPROC\n";
-  for (int i = 3; i < 16380; ++i) script += "\n";
-  test_support::writeFile(dir_ / "full.kvn", script);
-  const ProgramResult result = run(KAVRIN_BIN, {"full"});
-  ASSERT_FALSE(result.timedOut);
-  EXPECT_EQ(result.exitCode, 0);
-  EXPECT_EQ(result.output, "ran\n");
+// A script of exactly as many lines as the code table holds runs; a longer
+// one is run-time error 214, found one line past the table's end.
+TEST_F(LongInput, KavrinReadsAScriptNoFurtherThanTheCodeTable) {
+  struct Case {
+    const char* name;
+    std::string code;  // the first lines
+    int lines;         // how many lines the script has
+    int exitCode;
+    const char* output;
+  } cases[] = {
+      {"full", "PROCEDURE MAIN\n  WRITELN(\"ran\")\nENDPROC\n", 16380, 0, "ran\n"},
+      {"long", "PROCEDURE MAIN\nENDPROC\n", 16382, 214, "Runtime error 214\n"},
+  };
+  for (const Case& c : cases) {
+    const int codeLines = static_cast<int>(std::count(c.code.begin(), c.code.end(), '\n'));
+    test_support::writeFile(dir_ / (std::string(c.name) + ".kvn"),
+                            c.code + std::string(static_cast<std::size_t>(c.lines - codeLines), '\n'));
+    const ProgramResult result = run(KAVRIN_BIN, {c.name});
+    ASSERT_FALSE(result.timedOut) << c.name;
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.name;
+    EXPECT_EQ(result.output, c.output) << c.name;
+  }
 }
 
 }  // namespace

@@ -57,7 +57,7 @@ TEST(GraphicsOutput, TheScreenSizeIsReadAtTheStart) {
   EXPECT_EXIT(startThen("none", out,
                         [] {
                           graphics().close();
-                          std::exit(maxX == 639 && maxY == 479 ? 0 : 3);
+                          std::exit(graphics().largestX() == 639 && graphics().largestY() == 479 ? 0 : 3);
                         }),
               ::testing::ExitedWithCode(0), "");
 }

@@ -2,22 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <limits>
 
-#include "engine3d/graphics_output.h"
 
 namespace kvn {
 namespace {
-
-class Projection : public ::testing::Test {
- protected:
-  void SetUp() override {
-    CalcAxisDeg();
-    maxX = 639;
-    maxY = 479;
-  }
-  void TearDown() override { perspectiveOn = false; }
-};
 
 struct Case {
   point3d p;
@@ -25,15 +15,21 @@ struct Case {
   int sY;
 };
 
-void expectProjections(std::initializer_list<Case> cases) {
-  for (const Case& c : cases) {
-    const screenPoints s = projectPoint(c.p);
-    EXPECT_EQ(s.sX, c.sX) << c.p.x << "," << c.p.y << "," << c.p.z;
-    EXPECT_EQ(s.sY, c.sY) << c.p.x << "," << c.p.y << "," << c.p.z;
+// The screen of the graphics device: 640 x 480.
+class ScreenProjection : public ::testing::Test {
+ protected:
+  void expectProjections(std::initializer_list<Case> cases) const {
+    for (const Case& c : cases) {
+      const screenPoints s = projection.project(c.p);
+      EXPECT_EQ(s.sX, c.sX) << c.p.x << "," << c.p.y << "," << c.p.z;
+      EXPECT_EQ(s.sY, c.sY) << c.p.x << "," << c.p.y << "," << c.p.z;
+    }
   }
-}
 
-TEST_F(Projection, Parallel) {
+  Projection projection{639, 479};
+};
+
+TEST_F(ScreenProjection, Parallel) {
   expectProjections({
       {{0, 0, 0}, 320, 240},      // 319.5 and 239.5 round away from zero
       {{100, 0, 0}, 365, 273},
@@ -42,8 +38,8 @@ TEST_F(Projection, Parallel) {
   });
 }
 
-TEST_F(Projection, Perspective) {
-  perspectiveOn = true;
+TEST_F(ScreenProjection, Perspective) {
+  projection.setPerspective(true);
   expectProjections({
       {{100, 100, 0}, 383, 192},
       {{100, 100, 500}, 447, 144},
@@ -53,13 +49,13 @@ TEST_F(Projection, Perspective) {
   });
 }
 
-TEST_F(Projection, FarPointsAreClampedToSixteenBits) {
+TEST_F(ScreenProjection, FarPointsAreClampedToSixteenBits) {
   expectProjections({
       {{1e30, 0, 0}, 32767, 32767},
       {{-1e30, 0, 0}, -32768, -32768},
       {{0, 0, std::numeric_limits<double>::quiet_NaN()}, 320, 0},
   });
-  perspectiveOn = true;
+  projection.setPerspective(true);
   expectProjections({{{1e6, -1e6, 1e6}, 32767, 32767}});
 }
 

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 
-#include "engine3d/graphics_output.h"
 #include "engine3d/projection.h"
 #include "engine_fixtures.h"
 
@@ -24,13 +23,7 @@ void expectPoint(const point3d& got, const point3d& want, double tolerance = 1e-
 
 class WireObject : public ::testing::Test {
  protected:
-  void SetUp() override {
-    CalcAxisDeg();
-    maxX = 639;
-    maxY = 479;
-    perspectiveOn = false;
-  }
-  void TearDown() override { perspectiveOn = false; }
+  Projection projection{639, 479};
 
   // Loads an object from the given numbers.
   std::unique_ptr<wireObject3d> loaded(std::initializer_list<double> numbers,
@@ -171,7 +164,7 @@ TEST_F(WireObject, RotationAndMoveCommute) {
 TEST_F(WireObject, AnUnknownAxisChangesNothingButMarksTheProjectionStale) {
   RecordedGraphics screen;
   auto obj = loaded({2, 0, 0, 0, 1, 1, 1, 1, 1, 2});
-  obj->draw();
+  obj->draw(projection);
   ASSERT_TRUE(obj->projected());
   const auto before = world(*obj);
   obj->rotate(3, 45);
@@ -197,9 +190,9 @@ TEST_F(WireObject, NormalizeFoldsThePlacementIntoThePoints) {
 class CountingObject : public wireObject3d {
  public:
   using wireObject3d::wireObject3d;
-  void project() override {
+  void project(const Projection& projection) override {
     ++projections;
-    wireObject3d::project();
+    wireObject3d::project(projection);
   }
   int projections = 0;
 };
@@ -211,8 +204,8 @@ TEST_F(WireObject, DrawProjectsOncePerChangeAndDrawsLinesInListOrder) {
   ASSERT_EQ(obj.load(), 0);
   obj.moveTo(0, 0, 0);  // the centre was (33.3, 33.3, 0): moves by (-33, -33, 0)
   obj.moveBy(33, 33, 0);
-  obj.paint();
-  obj.draw();
+  obj.paint(projection);
+  obj.draw(projection);
   EXPECT_EQ(obj.projections, 1);
   EXPECT_EQ(screen.take(),
             "color 4\n"
@@ -220,10 +213,10 @@ TEST_F(WireObject, DrawProjectsOncePerChangeAndDrawsLinesInListOrder) {
             "line 320 240 365 273\n"
             "line 365 273 274 273\n"
             "line 320 240 365 273\n");
-  obj.erase();
+  obj.erase(projection);
   EXPECT_EQ(screen.take(), "color 0\nline 365 273 274 273\nline 320 240 365 273\n");
   obj.moveAxis(axisType::z, 0);
-  obj.draw();
+  obj.draw(projection);
   EXPECT_EQ(obj.projections, 2);
 }
 
@@ -232,13 +225,13 @@ TEST_F(WireObject, APerspectiveSwitchTakesEffectAtTheNextTransformation) {
   auto obj = loaded({2, 0, 0, 0, 100, 100, 500, 1, 1, 2});
   obj->moveBy(-50, -50, -250);
   obj->moveBy(50, 50, 250);
-  obj->draw();
+  obj->draw(projection);
   const std::string parallel = screen.take();
-  perspectiveOn = true;
-  obj->draw();
+  projection.setPerspective(true);
+  obj->draw(projection);
   EXPECT_EQ(screen.take(), parallel);
   obj->moveAxis(axisType::x, 0);
-  obj->draw();
+  obj->draw(projection);
   EXPECT_EQ(screen.take(), "line 320 240 447 144\n");
 }
 
@@ -247,12 +240,12 @@ TEST_F(WireObject, AnObjectWithoutLinesDrawsNothingAndIsNeverProjected) {
   writeNumbers(dir.file("p.3d2"), {2, 0, 0, 0, 1, 1, 1, 0});
   CountingObject obj(dir.file("p.3d2"), 4);
   ASSERT_EQ(obj.load(), 0);
-  obj.draw();
-  obj.paint();
+  obj.draw(projection);
+  obj.paint(projection);
   EXPECT_EQ(obj.projections, 0);
   EXPECT_EQ(screen.take(), "color 4\n");
   CountingObject empty(dir.file("none.3d2"), 4);
-  empty.draw();
+  empty.draw(projection);
   EXPECT_EQ(empty.projections, 0);
 }
 

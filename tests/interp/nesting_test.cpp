@@ -23,32 +23,33 @@ std::string deepParentheses(int depth) {
   return text + "ENDPROC\n";
 }
 
-TEST(NestingDeathTest, ParenthesesDeeperThanTheStackAreRuntimeError202) {
-  const std::string script = deepParentheses(200000);
-  EXPECT_EXIT(runOnLargeStack(
-                  [&] {
-                    RecordingInterpreter interp;
-                    loadText(interp, script);
-                    interp.run("MAIN");
-                  },
-                  kSmallStack),
-              ::testing::ExitedWithCode(202), "");
-}
-
-TEST(NestingDeathTest, BranchesDeeperThanTheStackAreRuntimeError202) {
+std::string deepBranches() {
   std::string script = "PROCEDURE MAIN\n";
   std::string line;
   for (int i = 0; i < 19; ++i) line += "IF TRUE THEN ";
   for (int i = 0; i < 8000; ++i) script += line + "\n";
-  script += "ENDPROC\n";
-  EXPECT_EXIT(runOnLargeStack(
-                  [&] {
-                    RecordingInterpreter interp;
-                    loadText(interp, script);
-                    interp.run("MAIN");
-                  },
-                  kSmallStack),
-              ::testing::ExitedWithCode(202), "");
+  return script + "ENDPROC\n";
+}
+
+TEST(NestingDeathTest, ConstructsDeeperThanTheStackAreRuntimeError202) {
+  const struct {
+    const char* what;
+    std::string script;
+  } cases[] = {
+      {"parentheses", deepParentheses(200000)},
+      {"branches", deepBranches()},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(runOnLargeStack(
+                    [&] {
+                      RecordingInterpreter interp;
+                      loadText(interp, c.script);
+                      interp.run("MAIN");
+                    },
+                    kSmallStack),
+                ::testing::ExitedWithCode(202), "")
+        << c.what;
+  }
 }
 
 // Under a mechanism where CONTINUE keeps running inside the IF branch that
@@ -72,7 +73,6 @@ TEST(Nesting, LoopsTakingContinueInsideBranchesGrowNoStack) {
       "    IF j > 0 THEN j := j - 1 CONTINUE ENDIF\n"
       "  UNTIL j <= 0\n"
       "ENDPROC\n";
-  RecordingInterpreter interp;
   bool finished = false;
   runOnLargeStack(
       [&] {

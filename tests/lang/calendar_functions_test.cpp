@@ -15,7 +15,7 @@ namespace {
 
 class CalendarFunctions : public ::testing::Test {
  protected:
-  CalendarFunctions() { registerCalendarFunctions(interp); }
+  CalendarFunctions() { interp.registerFunctions(calendarFunctions()); }
 
   int call(std::string_view name, std::vector<void*> arguments) {
     EXPECT_TRUE(interp.prcTable->findByName(Interpreter::upperCase(name))) << name;

@@ -210,7 +210,7 @@ TEST(SourceScanner, ErrorReportPutsTheCaretUnderTheScanPosition) {
     s.getCommand();
     s.inpOffset = c.offset;
     testing::internal::CaptureStdout();
-    EXPECT_THROW(s.error(255, "msg"), QelStop);
+    EXPECT_THROW(s.error(ExitCode::definitionError, "msg"), QelStop);
     EXPECT_EQ(testing::internal::GetCapturedStdout(),
               std::string("\nQel ERROR detected at line - 1\nMessage received - msg\n"
                           "SIMPLEOBJECT cube\n") +
