@@ -71,7 +71,7 @@ class BodyReader {
       if (!lexical::readString(text_, pos_, scratch_)) return fail();
     } else if (lexical::isDigit(c)) {
       bool real = false;
-      if (lexical::readNumber(text_, pos_, real) != 0) return fail();
+      if (lexical::readNumber(text_, pos_, real)) return fail();
     } else if (lexical::startsOperator(c)) {
       lexical::readOperator(text_, pos_);
     } else if (lexical::singleCharacterToken(c) >= 0) {

@@ -57,7 +57,7 @@ void Interpreter::ifStatement() {
   if (token == tok::kwElse) {
     runBlock(kElseBranchStops);
   } else if (token == tok::end) {
-    raise(31);
+    raise(ScriptError::endIfExpected);
   }
 }
 
@@ -95,8 +95,8 @@ void Interpreter::openLoop(int kind) {
 
 // The innermost loop, met at its closing statement (raises `error` unless
 // it is of `kind`); its end is recorded the first time.
-LoopRecord Interpreter::reachLoopEnd(int kind, int error) {
-  if (!findInnermostLoop() || loopTable->current().kind != kind) raise(error);
+LoopRecord Interpreter::reachLoopEnd(int kind, ScriptError unbalanced) {
+  if (!findInnermostLoop() || loopTable->current().kind != kind) raise(unbalanced);
   LoopRecord loop = loopTable->current();
   if (loop.endLine == 0) {
     loop.endLine = static_cast<std::uint16_t>(lineNumber);
@@ -110,12 +110,12 @@ LoopRecord Interpreter::reachLoopEnd(int kind, int error) {
 // Goes on past the end of a loop whose test failed: to its recorded end,
 // or forward to its closer (raises `error` when there is none), and drops
 // the loop.
-void Interpreter::exitLoop(const LoopRecord& loop, int level, int opener, int closer, int error) {
+void Interpreter::exitLoop(const LoopRecord& loop, int level, int opener, int closer, ScriptError missingCloser) {
   if (loop.endLine != 0) {
     jumpTo(loop.endLine, loop.endPosition);
   } else {
     skipTo(TokenSet{closer}, opener, closer);
-    if (token != closer) raise(error);
+    if (token != closer) raise(missingCloser);
   }
   leaveLoop(level);
 }
@@ -131,22 +131,22 @@ void Interpreter::whileTest() {
   if (!condition) {
     loopTable->findByNumber(static_cast<std::int16_t>(level));
     const LoopRecord loop = loopTable->current();
-    exitLoop(loop, level, tok::kwWhile, tok::kwWend, 33);
+    exitLoop(loop, level, tok::kwWhile, tok::kwWend, ScriptError::endWhileExpected);
   }
   signalLoopJump(level);
 }
 
 void Interpreter::wendStatement() {
-  const LoopRecord loop = reachLoopEnd(tok::kwWhile, 32);
+  const LoopRecord loop = reachLoopEnd(tok::kwWhile, ScriptError::lastLoopNotWhile);
   jumpTo(loop.startLine, loop.startPosition);
   whileTest();
 }
 
 void Interpreter::forStatement() {
   nextToken();
-  if (token != tok::localVariable && token != tok::globalVariable) raise(26);
+  if (token != tok::localVariable && token != tok::globalVariable) raise(ScriptError::variableExpected);
   const VarRecord variable = varTable->current();
-  if (!isNumericKind(variable.valueType)) raise(12);
+  if (!isNumericKind(variable.valueType)) raise(ScriptError::numericVariableExpected);
   expect(tok::assign, ":=");
   ++loopDepth;
   forgetForLoop(loopDepth);
@@ -163,7 +163,7 @@ void Interpreter::forStatement() {
   } else if (token == tok::kwDownto) {
     loop.step = -1.0;
   } else {
-    raise(34);
+    raise(ScriptError::toOrDowntoExpected);
   }
   loop.limit = numericExpression();
   if (peekToken() == tok::kwStep) {
@@ -187,7 +187,7 @@ void Interpreter::forTest() {
     value = readNumber(variable.valueType, variable.value);
   }
   const bool goOn = loop.step > 0.0 ? value <= loop.limit : value >= loop.limit;
-  if (!goOn) exitLoop(loop, level, tok::kwFor, tok::kwEndfor, 36);
+  if (!goOn) exitLoop(loop, level, tok::kwFor, tok::kwEndfor, ScriptError::endForExpected);
   signalLoopJump(level);
 }
 
@@ -200,7 +200,7 @@ void Interpreter::advanceForVariable(const LoopRecord& loop) {
 
 void Interpreter::endForStatement() {
   if (runBoundEndFor()) return;
-  const LoopRecord loop = reachLoopEnd(tok::kwFor, 35);
+  const LoopRecord loop = reachLoopEnd(tok::kwFor, ScriptError::lastLoopNotFor);
   bindForLoop(loop);
   advanceForVariable(loop);
   jumpTo(loop.startLine, loop.startPosition);
@@ -210,7 +210,7 @@ void Interpreter::endForStatement() {
 void Interpreter::repeatStatement() { openLoop(tok::kwRepeat); }
 
 void Interpreter::untilStatement() {
-  if (!findInnermostLoop() || loopTable->current().kind != tok::kwRepeat) raise(37);
+  if (!findInnermostLoop() || loopTable->current().kind != tok::kwRepeat) raise(ScriptError::lastLoopNotRepeat);
   const LoopRecord loop = loopTable->current();
   const bool condition = booleanExpression();
   if (condition) {
@@ -222,7 +222,7 @@ void Interpreter::untilStatement() {
 }
 
 void Interpreter::continueStatement() {
-  if (!findInnermostLoop()) raise(41);
+  if (!findInnermostLoop()) raise(ScriptError::unknownLoopContinued);
   const LoopRecord loop = loopTable->current();
   switch (loop.kind) {
     case tok::kwWhile:
@@ -251,7 +251,7 @@ void Interpreter::switchStatement() {
   } else if (startsString()) {
     textSelector = stringExpression();
   } else {
-    raise(42);
+    raise(ScriptError::stringOrNumericExpected);
   }
   if (peekToken() == tok::kwOf) nextToken();
   bool matched = false;

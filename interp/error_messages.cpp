@@ -7,7 +7,7 @@ namespace {
 
 // Fixed texts by number; the entries of the five numbers that take a text
 // hold the part after it (before it for 1, 3 and 4: see errorMessage).
-constexpr std::array<std::string_view, 45> kMessages = {
+constexpr std::array<std::string_view, static_cast<std::size_t>(ScriptError::count)> kMessages = {
     "",
     " not defined.",
     "Module Keyword or Name is Expected.",
@@ -60,15 +60,15 @@ constexpr std::array<std::string_view, 45> kMessages = {
 std::string errorMessage(int number, std::string_view text) {
   if (number < 1 || number >= static_cast<int>(kMessages.size())) return "Unknown Error";
   const std::string_view fixed = kMessages[static_cast<std::size_t>(number)];
-  switch (number) {
-    case 1:
+  switch (static_cast<ScriptError>(number)) {
+    case ScriptError::procedureNotDefined:
       return "Procedure " + std::string(text) + std::string(fixed);
-    case 3:
+    case ScriptError::moduleNotLoaded:
       return "Module " + std::string(text) + std::string(fixed);
-    case 4:
+    case ScriptError::dynamicFunctionNotFound:
       return "Dynamic Function " + std::string(text) + std::string(fixed);
-    case 15:
-    case 22:
+    case ScriptError::duplicateSymbol:
+    case ScriptError::tokenExpected:
       return std::string(text) + std::string(fixed);
     default:
       return std::string(fixed);

@@ -141,10 +141,10 @@ void Interpreter::error(std::string_view message) {
   endProgram(100);
 }
 
-void Interpreter::errorCode(int number, std::string_view text) { error(errorMessage(number, text)); }
+void Interpreter::errorCode(ScriptError scriptError, std::string_view text) { error(errorMessage(scriptError, text)); }
 
-void Interpreter::raise(int number, std::string_view text) {
-  errorCode(number, text);
+void Interpreter::raise(ScriptError scriptError, std::string_view text) {
+  errorCode(scriptError, text);
   throw ScriptAbort{};
 }
 

@@ -17,6 +17,7 @@
 
 #include "interp/compiled_expression.h"
 #include "interp/construct_check.h"
+#include "interp/error_messages.h"
 #include "interp/expression_cache.h"
 #include "interp/for_loop_binding.h"
 #include "interp/position_slots.h"
@@ -117,7 +118,7 @@ class Interpreter : public LibraryContext {
   virtual ~Interpreter();
   virtual void registerProcedures();                             // the file procedures
   virtual void error(std::string_view message);                  // report and end
-  virtual void errorCode(int number, std::string_view text = {});
+  virtual void errorCode(ScriptError scriptError, std::string_view text = {});
   virtual void run(std::string_view routineName);                // the outermost routine
   virtual void callRoutine(std::string_view routineName);
   virtual void systemProcedure();                                // runs a file procedure
@@ -190,7 +191,7 @@ class Interpreter : public LibraryContext {
   void dropLocals();
 
   // Reports error `number` and unwinds when the report returns.
-  [[noreturn]] void raise(int number, std::string_view text = {});
+  [[noreturn]] void raise(ScriptError scriptError, std::string_view text = {});
   [[noreturn]] void raiseMessage(std::string_view message);
 
   // Scanner and run state.
@@ -256,8 +257,8 @@ class Interpreter : public LibraryContext {
   void advanceForVariable(const LoopRecord& loop);
   bool findInnermostLoop();
   void openLoop(int kind);
-  LoopRecord reachLoopEnd(int kind, int error);
-  void exitLoop(const LoopRecord& loop, int level, int opener, int closer, int error);
+  LoopRecord reachLoopEnd(int kind, ScriptError unbalanced);
+  void exitLoop(const LoopRecord& loop, int level, int opener, int closer, ScriptError missingCloser);
   void leaveLoop(int level);
   void signalLoopJump(int level);
 

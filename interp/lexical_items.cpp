@@ -53,7 +53,7 @@ bool readString(std::string_view line, int& pos, std::string& text) {
   return false;
 }
 
-int readNumber(std::string_view line, int& pos, bool& real) {
+std::optional<ScriptError> readNumber(std::string_view line, int& pos, bool& real) {
   const int size = static_cast<int>(line.size());
   bool dot = false;
   bool exponent = false;
@@ -64,12 +64,12 @@ int readNumber(std::string_view line, int& pos, bool& real) {
     const char c = at(line, pos);
     if (isDigit(c)) continue;
     if (c == '.') {
-      if (dot || exponent) return 6;
+      if (dot || exponent) return ScriptError::misplacedPoint;
       dot = true;
       continue;
     }
     if (c == 'E' || c == 'e') {
-      if (exponent) return 7;
+      if (exponent) return ScriptError::multipleExponents;
       exponent = true;
       continue;
     }
@@ -80,7 +80,7 @@ int readNumber(std::string_view line, int& pos, bool& real) {
     break;
   }
   real = dot || exponent;
-  return 0;
+  return std::nullopt;
 }
 
 int readOperator(std::string_view line, int& pos) {

@@ -4,8 +4,11 @@
 // the load-time check of constructs read a line alike.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+#include "interp/error_messages.h"
 
 namespace kvn::lexical {
 
@@ -14,11 +17,11 @@ namespace kvn::lexical {
 // closing delimiter; false when the line ends first (`pos` past the end).
 bool readString(std::string_view line, int& pos, std::string& text);
 
-// A number whose first digit stands at `pos`: 0 with `pos` just past it and
-// `real` telling a real literal (a "." or an exponent) from an integer;
-// otherwise the scanner's error number (6 a misplaced ".", 7 a second
+// A number whose first digit stands at `pos`: nothing, with `pos` just past
+// it and `real` telling a real literal (a "." or an exponent) from an
+// integer; otherwise the scanner's error (a misplaced ".", a second
 // exponent letter) with `pos` on the offending character.
-int readNumber(std::string_view line, int& pos, bool& real);
+std::optional<ScriptError> readNumber(std::string_view line, int& pos, bool& real);
 
 // The operator that starts with one of ":", "<", "=", ">" at `pos`: its
 // token code, with `pos` just past it.

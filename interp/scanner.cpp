@@ -284,7 +284,7 @@ void Interpreter::skipRemark() {
   do {
     ++linePos;
     while (linePos > static_cast<int>(currentLine.size())) {
-      if (!advanceLine()) raise(9);
+      if (!advanceLine()) raise(ScriptError::remarkNotClosed);
     }
   } while (currentLine[static_cast<std::size_t>(linePos - 1)] != '}');
   ++linePos;
@@ -296,15 +296,15 @@ void Interpreter::scanString(std::string& text) {
     return;
   }
   token = tok::error;
-  raise(5);
+  raise(ScriptError::stringNotTerminated);
 }
 
 void Interpreter::scanNumber(std::string& text) {
   const int start = linePos;
   bool real = false;
-  if (const int error = lexical::readNumber(currentLine, linePos, real)) {
+  if (const auto error = lexical::readNumber(currentLine, linePos, real)) {
     token = tok::error;
-    raise(error);
+    raise(*error);
   }
   text.assign(currentLine.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(linePos - start)));
   token = real ? tok::realLiteral : tok::integerLiteral;
@@ -378,7 +378,7 @@ void Interpreter::pushPosition() {
 }
 
 void Interpreter::popPosition() {
-  if (positionDepth == 0) raise(10);
+  if (positionDepth == 0) raise(ScriptError::unbalancedPositions);
   SavedPosition& saved = positionStack[--positionDepth];
   lineNumber = saved.lineNumber;
   token = saved.token;

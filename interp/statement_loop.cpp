@@ -1,6 +1,7 @@
 // The statement loop and the two entry points that start execution.
 #include "interp/interpreter.h"
 #include "platform/console.h"
+#include "platform/limits.h"
 #include "platform/runtime_error.h"
 #include "platform/stop_signals.h"
 #include "tables/cache_switch.h"
@@ -73,7 +74,7 @@ void Interpreter::dispatchStatement() {
     case tok::kwRead: readStatement(); return;
     case tok::kwReadln: readlnStatement(); return;
     case tok::routineName: {
-      const std::string_view name = std::string_view(tokenText).substr(0, 30);
+      const std::string_view name = std::string_view(tokenText).substr(0, limits::nameLength);
       if (callFrame != nullptr && callFrame->routineName == name && peekToken() == tok::assign) {
         nextToken();
         assignResult();
@@ -87,7 +88,7 @@ void Interpreter::dispatchStatement() {
     case tok::kwEndproc: endRoutine(); return;
     default:
       consoleWriteLine();
-      raise(8);
+      raise(ScriptError::syntaxError);
   }
 }
 
@@ -104,13 +105,13 @@ void Interpreter::enterRoutineBody(PrcRecord& routine, CallFrame& frame) {
 }
 
 void Interpreter::run(std::string_view routineName) {
-  const std::string name = upperCase(routineName.substr(0, 32));
+  const std::string name = upperCase(routineName.substr(0, limits::nameLength));
   flow = Flow::normal;
   positionDepth = 0;
   while (frameDepth > 0) popCallFrame();
   callDepth = 0;
   loopDepth = 0;
-  if (!prcTable->findByName(name)) raise(1, name);
+  if (!prcTable->findByName(name)) raise(ScriptError::procedureNotDefined, name);
   PrcRecord routine = prcTable->current();
   CallFrame& frame = pushCallFrame(routine.name.view(), routine.resultType);
   frame.loopBase = 0;
@@ -122,10 +123,10 @@ void Interpreter::run(std::string_view routineName) {
 
 void Interpreter::callRoutine(std::string_view routineName) {
   const PrcRecord kept = prcTable->current();
-  const std::string name = upperCase(routineName.substr(0, 32));
+  const std::string name = upperCase(routineName.substr(0, limits::nameLength));
   if (!prcTable->findByName(name)) {
     prcTable->current() = kept;
-    raise(1, name);
+    raise(ScriptError::procedureNotDefined, name);
   }
   PrcRecord routine = prcTable->current();
   if (callDepth >= maxCallDepth) runtimeError(runtime_codes::stackOverflow);

@@ -115,7 +115,7 @@ void Interpreter::writeStatement(bool newLine) {
         target.write(text);
       }
     } else if (startsExpression()) {
-      raise(18);
+      raise(ScriptError::stringExpressionExpected);
     }
     if (peekToken() == tok::comma) nextToken();
   } while (startsExpression());
@@ -182,7 +182,7 @@ void readValue(Interpreter& interpreter, TextFile& in, const VarRecord& variable
       return;
     }
     default:
-      interpreter.raise(40);
+      interpreter.raise(ScriptError::unreadableType);
   }
 }
 
@@ -192,7 +192,7 @@ void Interpreter::readStatement() {
   expect(tok::openParen, "(");
   if (!isFileVariable()) {
     nextToken();
-    if (token != tok::localVariable && token != tok::globalVariable) raise(26);
+    if (token != tok::localVariable && token != tok::globalVariable) raise(ScriptError::variableExpected);
     const VarRecord variable = varTable->current();
     readValue(*this, consoleInput(), variable);
   }
@@ -208,7 +208,7 @@ void Interpreter::readlnStatement() {
     if (file.valueType == ValueType::text) {
       if (peekToken() == tok::comma) nextToken();
       nextToken();
-      if (token != tok::localVariable && token != tok::globalVariable) raise(26);
+      if (token != tok::localVariable && token != tok::globalVariable) raise(ScriptError::variableExpected);
       const VarRecord variable = varTable->current();
       auto& in = *static_cast<TextFile*>(file.value);
       readValue(*this, in, variable);
@@ -216,7 +216,7 @@ void Interpreter::readlnStatement() {
     }
   } else {
     nextToken();
-    if (token != tok::localVariable && token != tok::globalVariable) raise(26);
+    if (token != tok::localVariable && token != tok::globalVariable) raise(ScriptError::variableExpected);
     const VarRecord variable = varTable->current();
     readValue(*this, consoleInput(), variable);
     checkIo(consoleInput().skipLine());

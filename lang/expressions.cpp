@@ -4,12 +4,13 @@
 #include "lang/arithmetic.h"
 #include "lang/number_text.h"
 #include "lang/value_storage.h"
+#include "platform/limits.h"
 #include "platform/runtime_error.h"
 
 namespace kvn {
 bool Interpreter::expect(int code, std::string_view text) {
   nextToken();
-  if (token != code) raise(22, text);
+  if (token != code) raise(ScriptError::tokenExpected, text);
   return true;
 }
 
@@ -148,14 +149,14 @@ double Interpreter::numericFactor() {
   checkNesting();
   const double value = numericSum();
   nextToken();
-  if (token != tok::closeParen) raise(11);
+  if (token != tok::closeParen) raise(ScriptError::closeParenExpected);
   return value;
 }
 
 double Interpreter::numberLiteral(std::string_view text) {
   double value = 0.0;
   std::size_t badPosition = 0;
-  if (!parseNumberText(text, false, value, badPosition)) raise(13);
+  if (!parseNumberText(text, false, value, badPosition)) raise(ScriptError::numericExpressionExpected);
   return value;
 }
 
@@ -175,12 +176,12 @@ double Interpreter::numericPrimary() {
     case tok::localVariable:
     case tok::globalVariable: {
       const VarRecord& variable = varTable->current();
-      if (!isNumericKind(variable.valueType)) raise(12);
+      if (!isNumericKind(variable.valueType)) raise(ScriptError::numericVariableExpected);
       return readNumber(variable.valueType, variable.value);
     }
     case tok::routineName: {
       ensureHeader();
-      if (!isNumericKind(prcTable->current().resultType)) raise(14);
+      if (!isNumericKind(prcTable->current().resultType)) raise(ScriptError::numericFunctionExpected);
       invokeRoutine();
       switch (prcTable->current().resultType) {
         case ValueType::real: return toReal6(callArea.realResult);  // every function result is a 6-byte real
@@ -191,7 +192,7 @@ double Interpreter::numericPrimary() {
       }
     }
     default:
-      raise(13);
+      raise(ScriptError::numericExpressionExpected);
   }
 }
 
@@ -222,7 +223,7 @@ std::string Interpreter::stringOperand() {
           const double index = numericExpression();
           expect(tok::closeBracket, "]");
           const std::int32_t position = truncToLong(index);
-          if (position < 0 || position > 255) runtimeError(runtime_codes::rangeCheck);
+          if (position < 0 || position > static_cast<std::int32_t>(limits::stringLength)) runtimeError(runtime_codes::rangeCheck);
           return std::string(1, static_cast<char>(storage[position]));
         }
         case ValueType::pchar: {
@@ -236,12 +237,12 @@ std::string Interpreter::stringOperand() {
             const auto* storage = static_cast<const PcharStorage*>(variable.value);
             return storage->present ? storage->text : std::string();
           }
-          raise(23);
+          raise(ScriptError::stringVariableExpected);
       }
     }
     case tok::routineName: {
       ensureHeader();
-      if (!isStringKind(prcTable->current().resultType)) raise(24);
+      if (!isStringKind(prcTable->current().resultType)) raise(ScriptError::stringFunctionExpected);
       invokeRoutine();
       switch (prcTable->current().resultType) {
         case ValueType::string:
@@ -257,7 +258,7 @@ std::string Interpreter::stringOperand() {
       }
     }
     default:
-      raise(18);
+      raise(ScriptError::stringExpressionExpected);
   }
 }
 
@@ -271,16 +272,16 @@ std::uint32_t Interpreter::pointerOperand() {
     case tok::localVariable:
     case tok::globalVariable: {
       const VarRecord& variable = varTable->current();
-      if (variable.valueType != ValueType::pointer) raise(43);
+      if (variable.valueType != ValueType::pointer) raise(ScriptError::pointerVariableExpected);
       return *static_cast<const std::uint32_t*>(variable.value);
     }
     case tok::routineName:
       ensureHeader();
-      if (prcTable->current().resultType != ValueType::pointer) raise(44);
+      if (prcTable->current().resultType != ValueType::pointer) raise(ScriptError::pointerFunctionExpected);
       invokeRoutine();
       return callArea.pointerResult;
     default:
-      raise(17);
+      raise(ScriptError::pointerExpressionExpected);
   }
 }
 
@@ -351,7 +352,7 @@ int Interpreter::relationalOperator() {
     case tok::greaterEqual:
       return token;
     default:
-      raise(28);
+      raise(ScriptError::operatorExpected);
   }
 }
 
@@ -406,7 +407,7 @@ bool Interpreter::comparison() {
     const std::uint32_t left = pointerOperand();
     nextToken();
     const int op = token;
-    if (op != tok::equal && op != tok::notEqual) raise(28);
+    if (op != tok::equal && op != tok::notEqual) raise(ScriptError::operatorExpected);
     const std::uint32_t right = pointerOperand();
     return op == tok::equal ? left == right : left != right;
   }
@@ -415,12 +416,12 @@ bool Interpreter::comparison() {
     case tok::localVariable:
     case tok::globalVariable: {
       const VarRecord& variable = varTable->current();
-      if (variable.valueType != ValueType::boolean) raise(30);
+      if (variable.valueType != ValueType::boolean) raise(ScriptError::booleanVariableExpected);
       return *static_cast<const std::uint8_t*>(variable.value) != 0;
     }
     case tok::routineName:
       ensureHeader();
-      if (prcTable->current().resultType != ValueType::boolean) raise(29);
+      if (prcTable->current().resultType != ValueType::boolean) raise(ScriptError::booleanFunctionExpected);
       invokeRoutine();
       return callArea.booleanResult != 0;
     case tok::kwTrue:
@@ -428,7 +429,7 @@ bool Interpreter::comparison() {
     case tok::kwFalse:
       return false;
     default:
-      raise(19);
+      raise(ScriptError::booleanExpressionExpected);
   }
 }
 

@@ -67,25 +67,25 @@ void Interpreter::systemProcedure() {
       incDec(true);
       return;
     default:
-      raise(39);
+      raise(ScriptError::procedureNotImplemented);
   }
 }
 
 void Interpreter::fileOperation(int procCode) {
   if (procCode == proc::eof || procCode == proc::close) {
-    if (!isFileVariable()) raise(38);
+    if (!isFileVariable()) raise(ScriptError::fileVariableExpected);
   }
   nextToken();
-  if (!isVariableToken(token)) raise(38);
+  if (!isVariableToken(token)) raise(ScriptError::fileVariableExpected);
   const VarRecord variable = varTable->current();
   if (procCode == proc::assign) {
     if (peekToken() == tok::comma) nextToken();
     const std::string name = stringExpression();
-    if (variable.valueType != ValueType::text) raise(38);
+    if (variable.valueType != ValueType::text) raise(ScriptError::fileVariableExpected);
     static_cast<TextFile*>(variable.value)->assign(name);
     return;
   }
-  if (!isFileKind(variable.valueType)) raise(38);
+  if (!isFileKind(variable.valueType)) raise(ScriptError::fileVariableExpected);
   if (variable.valueType != ValueType::text) return;  // the reserved file kind does nothing
   auto& file = *static_cast<TextFile*>(variable.value);
   switch (procCode) {
@@ -112,9 +112,9 @@ void Interpreter::fileOperation(int procCode) {
 
 void Interpreter::incDec(bool decrement) {
   nextToken();
-  if (!isVariableToken(token)) raise(26);
+  if (!isVariableToken(token)) raise(ScriptError::variableExpected);
   const VarRecord variable = varTable->current();
-  if (!isNumericKind(variable.valueType)) raise(12);
+  if (!isNumericKind(variable.valueType)) raise(ScriptError::numericVariableExpected);
   if (peekToken() == tok::comma) nextToken();
   double amount = startsNumeric() ? numericExpression() : 1.0;
   if (decrement) amount = negateReal(amount);

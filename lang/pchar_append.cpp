@@ -30,7 +30,7 @@ bool Interpreter::appendInPlace(const VarRecord& target) {
   if (!cachesOn || target.valueType != ValueType::pchar || !appendsToItself(target.name.view())) return false;
   nextToken();  // V itself, looked up as the plain path does
   auto* storage = static_cast<PcharStorage*>(target.value);
-  if (varTable->current().value != target.value) raise(23);  // cannot happen: the same name at the same level
+  if (varTable->current().value != target.value) raise(ScriptError::stringVariableExpected);  // cannot happen: the same name at the same level
   if (!storage->present) storage->text.clear();
   while (peekToken() == tok::plus) {
     nextToken();

@@ -6,6 +6,7 @@
 #include "lang/text_file.h"
 #include "lang/value_storage.h"
 #include "platform/io_result.h"
+#include "platform/limits.h"
 #include "platform/runtime_error.h"
 
 namespace kvn {
@@ -101,7 +102,7 @@ void Interpreter::parseHeader() {
       expect(tok::colon, ":");
       nextToken();
       const ValueType type = parameterType(token);
-      if (type == ValueType::none) raise(21);
+      if (type == ValueType::none) raise(ScriptError::unknownType);
       ++count;
       PrmRecord& parameter = prmTable->current();
       parameter = PrmRecord{};
@@ -119,13 +120,13 @@ void Interpreter::parseHeader() {
     expect(tok::colon, ":");
     nextToken();
     result = parameterType(token);
-    if (result == ValueType::none) raise(21);
+    if (result == ValueType::none) raise(ScriptError::unknownType);
   }
   if (peekToken() == tok::semicolon) nextToken();
   if (routine.kind == RoutineKind::external) {
-    if (peekToken() != tok::kwModule) raise(2);
+    if (peekToken() != tok::kwModule) raise(ScriptError::moduleKeywordExpected);
     nextToken();
-    if (peekToken() != tok::stringLiteral) raise(2);
+    if (peekToken() != tok::stringLiteral) raise(ScriptError::moduleKeywordExpected);
     nextToken();
     routine.module.assign(tokenText);
     if (peekToken() == tok::semicolon) nextToken();
@@ -144,18 +145,18 @@ void Interpreter::parseHeader() {
 
 void Interpreter::checkReferenceType(ValueType parameterType, ValueType variableType) {
   if (referenceTypesMatch(parameterType, variableType)) return;
-  if (isNumericKind(parameterType)) raise(12);
-  if (isStringKind(parameterType)) raise(23);
-  if (parameterType == ValueType::boolean) raise(30);
-  if (parameterType == ValueType::pointer) raise(43);
-  raise(38);
+  if (isNumericKind(parameterType)) raise(ScriptError::numericVariableExpected);
+  if (isStringKind(parameterType)) raise(ScriptError::stringVariableExpected);
+  if (parameterType == ValueType::boolean) raise(ScriptError::booleanVariableExpected);
+  if (parameterType == ValueType::pointer) raise(ScriptError::pointerVariableExpected);
+  raise(ScriptError::fileVariableExpected);
 }
 
 void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot) {
   if (frame.slots.size() <= slot) frame.slots.resize(slot + 1, nullptr);
   if (parameter.byReference != 0) {
     nextToken();
-    if (!isVariableToken(token)) raise(26);
+    if (!isVariableToken(token)) raise(ScriptError::variableExpected);
     const VarRecord& variable = varTable->current();
     checkReferenceType(parameter.valueType, variable.valueType);
     frame.slots[slot] = variable.value;
@@ -226,7 +227,7 @@ bool Interpreter::invokeRoutine() {
         callArea.successFlag = 1;
         prcTable->current() = routine;
         routine.callback(*this);
-        if (callArea.successFlag == 0) raise(27);
+        if (callArea.successFlag == 0) raise(ScriptError::functionFailed);
       }
       break;
     }
@@ -252,7 +253,7 @@ void Interpreter::assignResult() {
       return;
     case ValueType::string: {
       std::string text = stringExpression();
-      if (text.size() > 255) text.resize(255);
+      if (text.size() > limits::stringLength) text.resize(limits::stringLength);
       callArea.stringResult = std::move(text);
       return;
     }

@@ -48,7 +48,7 @@ ScriptArgument Interpreter::evaluateScriptArgument(const PrmRecord& parameter, A
   argument.parameter = &parameter;
   if (parameter.byReference != 0) {
     nextToken();
-    if (!isVariableToken(token)) raise(26);
+    if (!isVariableToken(token)) raise(ScriptError::variableExpected);
     const VarRecord& variable = varTable->current();
     checkReferenceType(parameter.valueType, variable.valueType);
     argument.storage = variable.value;

@@ -47,7 +47,7 @@ void Interpreter::storeByAssignment(ValueType type, void* storage) {
     }
     case ValueType::character: {
       const std::string text = stringExpression();
-      if (text.size() != 1) raise(20);
+      if (text.size() != 1) raise(ScriptError::charExpressionExpected);
       *static_cast<std::uint8_t*>(storage) = static_cast<std::uint8_t>(text[0]);
       return;
     }
@@ -67,15 +67,15 @@ void Interpreter::declareVariables(int level) {
   while (peekToken() != tok::kwEndvar) {
     nextToken();
     if (token != tok::localVariable && token != tok::globalVariable && token != tok::unknownIdentifier) {
-      raise(16);
+      raise(ScriptError::endVarExpected);
     }
     const std::string name = tokenText;
-    if (varTable->findByKey(static_cast<std::int16_t>(level), name)) raise(15, name);
+    if (varTable->findByKey(static_cast<std::int16_t>(level), name)) raise(ScriptError::duplicateSymbol, name);
     expect(tok::colon, ":");
     if (peekToken() == tok::kwArray) continue;
     nextToken();
     const ValueType type = typeOfKeyword(token);
-    if (type == ValueType::none) raise(21);
+    if (type == ValueType::none) raise(ScriptError::unknownType);
     StorageGuard storage(type, newStorage(type, openFiles));
     if (peekToken() == tok::equal) {
       nextToken();
@@ -103,7 +103,7 @@ void Interpreter::declareVariables(int level) {
 
 void Interpreter::assignVariable() {
   const VarRecord target = varTable->current();
-  if (target.isConstant != 0) raise(25);
+  if (target.isConstant != 0) raise(ScriptError::constantAssigned);
   expect(tok::assign, ":=");
   if (!appendInPlace(target)) storeByAssignment(target.valueType, target.value);
   if (semicolonFollows()) nextToken();

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/exit_actions.h"
+#include "platform/limits.h"
 #include "platform/runtime_error.h"
 #include "tables/calendar.h"
 #include "tables/record_bytes.h"
@@ -30,7 +31,7 @@ namespace kvn {
 template <class Record>
 class RecordTable {
  public:
-  static constexpr std::size_t maxRecords = 16380;
+  static constexpr std::size_t maxRecords = limits::tableCapacity;
   static constexpr std::size_t nameCapacity = 38;
 
   explicit RecordTable(std::string_view name) : name_(name.substr(0, nameCapacity)) {

@@ -25,11 +25,12 @@ TEST(ScriptReference, ListsEveryErrorMessageVerbatim) {
       default: return "";
     }
   };
-  for (int number = 1; number <= 44; ++number) {
+  const int count = static_cast<int>(ScriptError::count);
+  for (int number = 1; number < count; ++number) {
     const std::string row = "| " + std::to_string(number) + " | `" + errorMessage(number, sample(number)) + "` |";
     EXPECT_NE(doc.find(row), std::string::npos) << "missing table row: " << row;
   }
-  EXPECT_NE(doc.find("| other | `" + errorMessage(45, "") + "` |"), std::string::npos);
+  EXPECT_NE(doc.find("| other | `" + errorMessage(count, "") + "` |"), std::string::npos);
 }
 
 }  // namespace

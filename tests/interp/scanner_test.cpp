@@ -157,21 +157,21 @@ TEST(Scanner, WordReaderStepsBackBeforeByte255) {
 }
 
 TEST(ErrorMessages, TextsAndInsertions) {
-  EXPECT_EQ(errorMessage(1, "MAIN"), "Procedure MAIN not defined.");
-  EXPECT_EQ(errorMessage(6, ""), "Improper place for \".\".");
-  EXPECT_EQ(errorMessage(11, ""), "Expecting \")\" Character.");
-  EXPECT_EQ(errorMessage(15, "X"), "X - Duplicate Symbol Definition.");
-  EXPECT_EQ(errorMessage(22, ":"), ": Expected.");
-  EXPECT_EQ(errorMessage(28, ""), "Opeartor Expected.");
-  EXPECT_EQ(errorMessage(44, ""), "Function Type Mismatch, Pointer expected.");
+  EXPECT_EQ(errorMessage(ScriptError::procedureNotDefined, "MAIN"), "Procedure MAIN not defined.");
+  EXPECT_EQ(errorMessage(ScriptError::misplacedPoint, ""), "Improper place for \".\".");
+  EXPECT_EQ(errorMessage(ScriptError::closeParenExpected, ""), "Expecting \")\" Character.");
+  EXPECT_EQ(errorMessage(ScriptError::duplicateSymbol, "X"), "X - Duplicate Symbol Definition.");
+  EXPECT_EQ(errorMessage(ScriptError::tokenExpected, ":"), ": Expected.");
+  EXPECT_EQ(errorMessage(ScriptError::operatorExpected, ""), "Opeartor Expected.");
+  EXPECT_EQ(errorMessage(ScriptError::pointerFunctionExpected, ""), "Function Type Mismatch, Pointer expected.");
   EXPECT_EQ(errorMessage(0, ""), "Unknown Error");
-  EXPECT_EQ(errorMessage(45, ""), "Unknown Error");
+  EXPECT_EQ(errorMessage(ScriptError::count, ""), "Unknown Error");
 }
 
 TEST(ErrorReport, AnErrorWhileReportingIsIgnored) {
   RecordingInterpreter interp;
-  interp.errorCode(8);
-  interp.errorCode(9);
+  interp.errorCode(ScriptError::syntaxError);
+  interp.errorCode(ScriptError::remarkNotClosed);
   EXPECT_EQ(interp.reported.message, "Syntax Error or Illegal statement.");
 }
 
