@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "interp/tokens.h"
+#include "interp/relations.h"
 #include "lang/value_storage.h"
 #include "platform/real6.h"
 
@@ -38,17 +38,6 @@ bool powerOf(double x, double y, double& out) {
   return rounded(std::pow(x, y), out);
 }
 
-bool compared(int relation, double a, double b) {
-  switch (relation) {
-    case tok::equal: return a == b;
-    case tok::notEqual: return !(a == b);
-    case tok::less: return a < b;
-    case tok::greater: return b < a;
-    case tok::lessEqual: return !(b < a);
-    default: return !(a < b);
-  }
-}
-
 double truth(bool value) { return value ? 1.0 : 0.0; }
 
 // Applies an operator of two operands: `a` becomes the result.
@@ -61,7 +50,7 @@ bool applyBinary(const ExpressionStep& step, double& a, double b) {
     case Op::divide: return b != 0.0 && rounded(a / b, a);
     case Op::remainder: return remainderOf(a, b, a);
     case Op::power: return powerOf(a, b, a);
-    case Op::compare: a = truth(compared(step.relation, a, b)); return true;
+    case Op::compare: a = truth(relationHolds(step.relation, a, b)); return true;
     case Op::logicalAnd: a = truth(a != 0.0 && b != 0.0); return true;
     case Op::logicalOr: a = truth(a != 0.0 || b != 0.0); return true;
     case Op::logicalXor:

@@ -1,6 +1,7 @@
 // The four expression evaluators: recursive descent over the token stream,
 // computing values while reading. Every numeric result is a 6-byte real.
 #include "interp/interpreter.h"
+#include "interp/relations.h"
 #include "lang/arithmetic.h"
 #include "lang/number_text.h"
 #include "lang/value_storage.h"
@@ -356,52 +357,19 @@ int Interpreter::relationalOperator() {
   }
 }
 
-namespace {
-
-template <class T>
-bool compareBy(int op, const T& a, const T& b) {
-  switch (op) {
-    case tok::equal: return a == b;
-    case tok::notEqual: return !(a == b);
-    case tok::less: return a < b;
-    case tok::greater: return b < a;
-    case tok::lessEqual: return !(b < a);
-    default: return !(a < b);
-  }
-}
-
-// Byte-wise as unsigned values, the shorter string first when it begins
-// the other.
-struct ByteString {
-  const std::string& text;
-  bool operator==(const ByteString& other) const { return text == other.text; }
-  bool operator<(const ByteString& other) const {
-    const auto& a = text;
-    const auto& b = other.text;
-    const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto x = static_cast<unsigned char>(a[i]);
-      const auto y = static_cast<unsigned char>(b[i]);
-      if (x != y) return x < y;
-    }
-    return a.size() < b.size();
-  }
-};
-
-}  // namespace
 
 bool Interpreter::comparison() {
   if (startsNumeric()) {
     const double left = numericExpression();
     const int op = relationalOperator();
     const double right = numericExpression();
-    return compareBy(op, left, right);
+    return relationHolds(op, left, right);
   }
   if (startsString()) {
     const std::string left = stringExpression();
     const int op = relationalOperator();
     const std::string right = stringExpression();
-    return compareBy(op, ByteString{left}, ByteString{right});
+    return relationHolds(op, left, right);
   }
   if (startsPointer()) {
     const std::uint32_t left = pointerOperand();

@@ -15,23 +15,7 @@
 namespace kvn {
 namespace {
 
-constexpr int kDroppedBits = 52 - 39;  // double fraction bits a 6-byte real lacks
-constexpr std::uint64_t kDroppedMask = (1ULL << kDroppedBits) - 1;
-constexpr std::uint64_t kHalf = 1ULL << (kDroppedBits - 1);
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-std::uint64_t bitsOf(double v) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &v, sizeof bits);
-  return bits;
-}
-
-double doubleOfBits(std::uint64_t bits) {
-  double v;
-  std::memcpy(&v, &bits, sizeof v);
-  return v;
-}
 
 // A decimal number as a significant-digit string without leading or
 // trailing zeros and the power of ten of its first digit's place plus one
@@ -174,11 +158,11 @@ bool nearestDouble(std::string_view text, const NumberParts& parts, double& near
 // The double may sit exactly halfway between two 6-byte reals although
 // the text lies below that point; the text then rounds toward zero.
 double settleHalfway(const NumberParts& parts, double nearest) {
-  const std::uint64_t bits = bitsOf(nearest);
+  const std::uint64_t bits = bitsOfDouble(nearest);
   const int binaryExponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-  if ((bits & kDroppedMask) == kHalf && binaryExponent >= -128 && binaryExponent <= 126) {
+  if ((bits & kReal6DroppedMask) == kReal6DroppedHalf && binaryExponent >= -128 && binaryExponent <= 126) {
     if (compareDecimals(textDecimal(parts.intPart, parts.fracPart, parts.exponent), exactDecimal(nearest)) < 0) {
-      return doubleOfBits(bits & ~kDroppedMask);
+      return doubleOfBits(bits & ~kReal6DroppedMask);
     }
   }
   return nearest;

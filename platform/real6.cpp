@@ -7,26 +7,11 @@ namespace kvn {
 namespace {
 
 constexpr std::uint64_t kSignBit = 1ULL << 63;
-constexpr int kDroppedBits = 52 - 39;  // double fraction bits the format lacks
-constexpr std::uint64_t kHalf = 1ULL << (kDroppedBits - 1);
-constexpr std::uint64_t kDroppedMask = (1ULL << kDroppedBits) - 1;
-
-std::uint64_t bitsOf(double v) {
-  std::uint64_t b;
-  std::memcpy(&b, &v, sizeof b);
-  return b;
-}
-
-double fromBits(std::uint64_t b) {
-  double v;
-  std::memcpy(&v, &b, sizeof v);
-  return v;
-}
 
 }  // namespace
 
 Real6Status roundToReal6(double value, double& out) {
-  std::uint64_t bits = bitsOf(value);
+  std::uint64_t bits = bitsOfDouble(value);
   const std::uint64_t sign = bits & kSignBit;
   std::uint64_t magnitude = bits & ~kSignBit;
   if (magnitude >= 0x7FF0000000000000ULL) {
@@ -34,14 +19,14 @@ Real6Status roundToReal6(double value, double& out) {
   }
   // Round the magnitude to 39 fraction bits, halves away from zero; a
   // carry out of the fraction moves into the exponent as it should.
-  magnitude = (magnitude + kHalf) & ~kDroppedMask;
+  magnitude = (magnitude + kReal6DroppedHalf) & ~kReal6DroppedMask;
   const int exponent = static_cast<int>(magnitude >> 52) - 1023;
   if (exponent > 126) return Real6Status::overflow;
   if (exponent < -128) {
     out = 0.0;
     return Real6Status::ok;
   }
-  out = fromBits(sign | magnitude);
+  out = doubleOfBits(sign | magnitude);
   return Real6Status::ok;
 }
 
@@ -52,9 +37,9 @@ Real6Bytes encodeReal6(double value) {
   }
   Real6Bytes out{};
   if (rounded == 0.0) return out;
-  const std::uint64_t bits = bitsOf(rounded);
+  const std::uint64_t bits = bitsOfDouble(rounded);
   const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
-  std::uint64_t field = (bits >> kDroppedBits) & ((1ULL << 39) - 1);
+  std::uint64_t field = (bits >> kReal6DroppedBits) & ((1ULL << 39) - 1);
   if (bits & kSignBit) field |= 1ULL << 39;
   out[0] = static_cast<std::uint8_t>(exponent + 129);
   for (int i = 0; i < 5; ++i) out[1 + i] = static_cast<std::uint8_t>(field >> (8 * i));
@@ -70,8 +55,8 @@ double decodeReal6(const std::uint8_t* bytes) {
   const int exponent = static_cast<int>(bytes[0]) - 129;
   const std::uint64_t bits = (negative ? kSignBit : 0) |
                              (static_cast<std::uint64_t>(exponent + 1023) << 52) |
-                             (fraction << kDroppedBits);
-  return fromBits(bits);
+                             (fraction << kReal6DroppedBits);
+  return doubleOfBits(bits);
 }
 
 double decodeReal6(const Real6Bytes& bytes) { return decodeReal6(bytes.data()); }
@@ -83,6 +68,18 @@ double real6Pi() {
     return r;
   }();
   return pi;
+}
+
+std::uint64_t bitsOfDouble(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+double doubleOfBits(std::uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
 }
 
 }  // namespace kvn

@@ -34,4 +34,12 @@ double decodeReal6(const std::uint8_t* bytes);
 // Pi as the 6-byte real nearest to it (3.1415926535883).
 double real6Pi();
 
+// The bits of a double's fraction that a 6-byte real lacks, and the bits
+// of a double as one word and back.
+inline constexpr int kReal6DroppedBits = 52 - 39;
+inline constexpr std::uint64_t kReal6DroppedMask = (1ULL << kReal6DroppedBits) - 1;
+inline constexpr std::uint64_t kReal6DroppedHalf = 1ULL << (kReal6DroppedBits - 1);
+std::uint64_t bitsOfDouble(double value);
+double doubleOfBits(std::uint64_t bits);
+
 }  // namespace kvn
