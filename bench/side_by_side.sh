@@ -1,9 +1,9 @@
 #!/bin/bash
 # Runs each benchmark script with kavrin next to its Python equivalent
-# (when python3 is there) and prints the whole-process CPU times (user +
-# system, the median of RUNS runs) and their ratio; then the scaling
-# figures: the cost of the same statements with 5000 globals and with
-# 2000 routines against none.
+# (when python3 is there: the system's /usr/bin/python3 first) and prints
+# the whole-process CPU times (user + system, the median of RUNS runs) and
+# their ratio; then the scaling figures: the cost of the same statements
+# with 5000 globals and with 2000 routines against none.
 #
 #   bench/side_by_side.sh KAVRIN QEL [RUNS]
 set -euo pipefail
@@ -16,7 +16,16 @@ source_dir=$(dirname "$here")
 scripts=$here/side_by_side
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-python=$(command -v python3 >/dev/null && python3 -c "import sys; print(sys.executable)" || true)
+# CPython as the system ships it (an optimised build); a python3 first on
+# the PATH may be a slower build of its own. PYTHON names another.
+python=${PYTHON:-}
+if [[ -z "$python" ]]; then
+  if [[ -x /usr/bin/python3 ]]; then
+    python=/usr/bin/python3
+  elif command -v python3 >/dev/null; then
+    python=$(python3 -c "import sys; print(sys.executable)")
+  fi
+fi
 
 # The CPU seconds of one command (user + system), run in the work folder.
 cpuSeconds() {
