@@ -27,10 +27,11 @@ if [[ -z "$python" ]]; then
   fi
 fi
 
-# The CPU seconds of one command (user + system), run in the work folder.
+# The CPU seconds of one command (user + system), run in the work folder;
+# no subshell of its own, whose start would be counted with it.
 cpuSeconds() {
   local TIMEFORMAT='%3U %3S' times
-  times=$( { time (cd "$work" && "$@" </dev/null >/dev/null 2>&1 || true); } 2>&1 )
+  times=$( { time "$@" </dev/null >/dev/null 2>&1 || true; } 2>&1 )
   awk '{ printf "%.3f\n", $1 + $2 }' <<<"$times"
 }
 
@@ -42,7 +43,8 @@ median() {
 
 runKavrin() { KAVRIN_GRAPHICS=none "$kavrin" "$1"; }
 
-(cd "$work" && "$qel" "$source_dir/examples/cube.3dd" /OC+ >/dev/null)
+cd "$work"
+"$qel" "$source_dir/examples/cube.3dd" /OC+ >/dev/null
 
 printf '%-14s %10s %10s %8s\n' benchmark kavrin python ratio
 for name in loop fibonacci strings pchar_append empty cube3d; do
