@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "interp/scanner_mark.h"
 #include "lang/value_type.h"
 
 namespace kvn {
@@ -63,13 +64,7 @@ struct CompiledExpression {
 
   // What the token path leaves behind: the scan position after the last
   // token read and that token.
-  std::int32_t endLine = 0;
-  int endPos = 0;
-  std::string_view endText;
-  int endToken = 0;
-  std::string endTokenText;
-  bool endHasNumber = false;
-  double endNumber = 0.0;
+  ScannerMark end;
 };
 
 }  // namespace kvn

@@ -19,25 +19,25 @@ const TokenSet kCaseStops{tok::kwEndcase};
 // level. Nested IF ... ENDIF and SWITCH ... ENDSWITCH constructs are passed
 // over whole; openers and closers of the construct's own kind nest too.
 void Interpreter::skipTo(const TokenSet& stopSet, int opener, int closer) {
-  if (stopSet.contains(token) || token == tok::end || token == tok::error) return;
+  if (stopSet.contains(scanner_.token) || scanner_.token == tok::end || scanner_.token == tok::error) return;
   int depth = 0;
   int nested = 0;
   for (;;) {
     nextToken();
-    if (token == tok::end || token == tok::error) return;
-    if (token == tok::kwIf || token == tok::kwSwitch) {
+    if (scanner_.token == tok::end || scanner_.token == tok::error) return;
+    if (scanner_.token == tok::kwIf || scanner_.token == tok::kwSwitch) {
       ++nested;
       continue;
     }
     if (nested > 0) {
-      if (token == tok::kwEndif || token == tok::kwEndswitch) --nested;
+      if (scanner_.token == tok::kwEndif || scanner_.token == tok::kwEndswitch) --nested;
       continue;
     }
-    if (token == opener) {
+    if (scanner_.token == opener) {
       ++depth;
-    } else if (token == closer && depth > 0) {
+    } else if (scanner_.token == closer && depth > 0) {
       --depth;
-    } else if (depth == 0 && stopSet.contains(token)) {
+    } else if (depth == 0 && stopSet.contains(scanner_.token)) {
       return;
     }
   }
@@ -50,13 +50,13 @@ void Interpreter::ifStatement() {
   if (condition) {
     runBlock(kThenBranchStops);
     if (flow != Flow::normal) return;
-    if (token == tok::kwElse) skipBranch(BranchSkip::elseBranch, kElseBranchStops, tok::kwIf, tok::kwEndif);
+    if (scanner_.token == tok::kwElse) skipBranch(BranchSkip::elseBranch, kElseBranchStops, tok::kwIf, tok::kwEndif);
     return;
   }
   skipBranch(BranchSkip::thenBranch, kThenBranchStops, tok::kwIf, tok::kwEndif);
-  if (token == tok::kwElse) {
+  if (scanner_.token == tok::kwElse) {
     runBlock(kElseBranchStops);
-  } else if (token == tok::end) {
+  } else if (scanner_.token == tok::end) {
     raise(ScriptError::endIfExpected);
   }
 }
@@ -88,8 +88,8 @@ void Interpreter::openLoop(int kind) {
   loop = LoopRecord{};
   loop.level = static_cast<std::int16_t>(loopDepth);
   loop.kind = static_cast<std::int16_t>(kind);
-  loop.startLine = static_cast<std::uint16_t>(lineNumber);
-  loop.startPosition = static_cast<std::int16_t>(linePos);
+  loop.startLine = static_cast<std::uint16_t>(scanner_.lineNumber);
+  loop.startPosition = static_cast<std::int16_t>(scanner_.linePos);
   loopTable->put();
 }
 
@@ -99,8 +99,8 @@ LoopRecord Interpreter::reachLoopEnd(int kind, ScriptError unbalanced) {
   if (!findInnermostLoop() || loopTable->current().kind != kind) raise(unbalanced);
   LoopRecord loop = loopTable->current();
   if (loop.endLine == 0) {
-    loop.endLine = static_cast<std::uint16_t>(lineNumber);
-    loop.endPosition = static_cast<std::int16_t>(linePos);
+    loop.endLine = static_cast<std::uint16_t>(scanner_.lineNumber);
+    loop.endPosition = static_cast<std::int16_t>(scanner_.linePos);
     loopTable->current() = loop;
     loopTable->put();
   }
@@ -115,7 +115,7 @@ void Interpreter::exitLoop(const LoopRecord& loop, int level, int opener, int cl
     jumpTo(loop.endLine, loop.endPosition);
   } else {
     skipTo(TokenSet{closer}, opener, closer);
-    if (token != closer) raise(missingCloser);
+    if (scanner_.token != closer) raise(missingCloser);
   }
   leaveLoop(level);
 }
@@ -143,9 +143,7 @@ void Interpreter::wendStatement() {
 }
 
 void Interpreter::forStatement() {
-  nextToken();
-  if (token != tok::localVariable && token != tok::globalVariable) raise(ScriptError::variableExpected);
-  const VarRecord variable = varTable->current();
+  const VarRecord variable = expectVariable();
   if (!isNumericKind(variable.valueType)) raise(ScriptError::numericVariableExpected);
   expect(tok::assign, ":=");
   ++loopDepth;
@@ -158,9 +156,9 @@ void Interpreter::forStatement() {
   const double start = numericExpression();
   storeNumber(variable.valueType, variable.value, start);
   nextToken();
-  if (token == tok::kwTo) {
+  if (scanner_.token == tok::kwTo) {
     loop.step = 1.0;
-  } else if (token == tok::kwDownto) {
+  } else if (scanner_.token == tok::kwDownto) {
     loop.step = -1.0;
   } else {
     raise(ScriptError::toOrDowntoExpected);
@@ -170,8 +168,8 @@ void Interpreter::forStatement() {
     nextToken();
     loop.step = numericExpression();
   }
-  loop.startLine = static_cast<std::uint16_t>(lineNumber);
-  loop.startPosition = static_cast<std::int16_t>(linePos);
+  loop.startLine = static_cast<std::uint16_t>(scanner_.lineNumber);
+  loop.startPosition = static_cast<std::int16_t>(scanner_.linePos);
   loopTable->current() = loop;
   loopTable->put();
   forTest();
@@ -236,7 +234,7 @@ void Interpreter::continueStatement() {
       break;
     default:
       skipTo(TokenSet{tok::kwUntil}, tok::kwRepeat, tok::kwUntil);
-      if (token == tok::kwUntil) untilStatement();
+      if (scanner_.token == tok::kwUntil) untilStatement();
       break;
   }
 }

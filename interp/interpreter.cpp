@@ -89,7 +89,6 @@ Interpreter::Interpreter()
       prcTable(std::make_unique<PrcTable>("PRC")),
       pvtTable(std::make_unique<PvtTable>("PVT")),
       varTable(std::make_unique<VarTable>("VAR")),
-      cmdTable(std::make_unique<CmdTable>("CMD")),
       prmTable(std::make_unique<PrmTable>("PRM")),
       loopTable(std::make_unique<LoopTable>("LOOP")),
       openFiles(std::make_shared<OpenTextFiles>()) {
@@ -133,7 +132,7 @@ void Interpreter::error(std::string_view message) {
   errorFlag = true;
   char location[80];
   std::snprintf(location, sizeof location, "Interpreter Error on line %ld offset %d",
-                static_cast<long>(lineNumber), linePos);
+                static_cast<long>(scanner_.lineNumber), scanner_.linePos);
   consoleWriteLine(location);
   std::string received = "Error recieved : ";
   received.append(message);
@@ -173,12 +172,12 @@ bool Interpreter::nearNestingLimit(std::size_t depth) const {
 
 void Interpreter::resetScript() {
   codeTable = std::make_unique<CodeTable>("COD");
-  tokenCache_.clear();
+  scanner_.tokenCache.clear();
   expressionCache_.clear();
   assignments_.clear();
   skips_.clear();
   lineCount = 0;
-  currentLine = {};
+  scanner_.line = {};
   releaseVariables(*varTable);
   varTable = std::make_unique<VarTable>("VAR");
   variableTableChanged();
@@ -195,7 +194,7 @@ void Interpreter::loadScript(std::string_view fileName) {
   scriptName.assign(fileName);
   runningScript = false;
   definingRoutine.clear();
-  lineNumber = 0;
+  scanner_.lineNumber = 0;
   callDepth = 0;
   loopDepth = 0;
   flow = Flow::normal;
@@ -212,15 +211,15 @@ void Interpreter::loadScript(std::string_view fileName) {
   std::vector<RoutineLines> routines;
   for (const std::string& line : lines) {
     lineLoaded(line);
-    ++lineNumber;
+    ++scanner_.lineNumber;
     const bool wasDefining = !definingRoutine.empty();
     scanHeader(line);
-    if (!wasDefining && !definingRoutine.empty()) routines.push_back({definingRoutine, lineNumber, 0});
-    if (wasDefining && definingRoutine.empty()) routines.back().lastLine = lineNumber;
+    if (!wasDefining && !definingRoutine.empty()) routines.push_back({definingRoutine, scanner_.lineNumber, 0});
+    if (wasDefining && definingRoutine.empty()) routines.back().lastLine = scanner_.lineNumber;
     codeTable->current().text = codeTable->storeText(line);
-    codeTable->putByNumber(lineNumber);
+    codeTable->putByNumber(scanner_.lineNumber);
   }
-  lineCount = lineNumber;
+  lineCount = scanner_.lineNumber;
   if (!routines.empty() && routines.back().lastLine == 0) routines.back().lastLine = lineCount;
   warnUnbalancedConstructs(lines, routines);
   runGlobalDeclarations();
@@ -237,8 +236,8 @@ void Interpreter::warnUnbalancedConstructs(std::span<const std::string> lines,
 }
 
 std::string Interpreter::faultLocation() const {
-  if (runningScript && lineNumber >= 1 && lineNumber <= lineCount) {
-    return scriptName + ":" + std::to_string(lineNumber) + ":" + std::to_string(linePos);
+  if (runningScript && scanner_.lineNumber >= 1 && scanner_.lineNumber <= lineCount) {
+    return scriptName + ":" + std::to_string(scanner_.lineNumber) + ":" + std::to_string(scanner_.linePos);
   }
   return scriptName;
 }
@@ -254,7 +253,7 @@ void Interpreter::scanHeader(std::string_view line) {
     PrcRecord& record = prcTable->current();
     record = PrcRecord{};
     record.name.assign(name);
-    record.startLine = static_cast<std::uint16_t>(lineNumber);
+    record.startLine = static_cast<std::uint16_t>(scanner_.lineNumber);
     record.startPosition = 1;
     record.paramCount = -1;
     record.kind = kind;
@@ -279,8 +278,8 @@ void Interpreter::scanHeader(std::string_view line) {
     recordRoutine(RoutineKind::external);
   } else if ((word == "GLOBAL" || word == "VAR") && definingRoutine.empty()) {
     char number[16];
-    std::snprintf(number, sizeof number, "%ld", static_cast<long>(lineNumber));
-    lookTable->current().line = static_cast<std::uint16_t>(lineNumber);
+    std::snprintf(number, sizeof number, "%ld", static_cast<long>(scanner_.lineNumber));
+    lookTable->current().line = static_cast<std::uint16_t>(scanner_.lineNumber);
     lookTable->putByKey(number, "");
   }
 }
@@ -291,7 +290,7 @@ void Interpreter::runGlobalDeclarations() {
     const std::int32_t line = lookTable->at(i).line;
     jumpTo(line, 1);
     nextToken();
-    if (token == tok::kwGlobal || token == tok::kwLocal) declareVariables(-1);
+    if (scanner_.token == tok::kwGlobal || scanner_.token == tok::kwLocal) declareVariables(-1);
   }
 }
 

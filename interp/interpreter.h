@@ -23,6 +23,7 @@
 #include "interp/position_slots.h"
 #include "interp/remembered_assignment.h"
 #include "interp/remembered_skip.h"
+#include "interp/scanner.h"
 #include "interp/scope_generations.h"
 #include "interp/token_cache.h"
 #include "interp/tokens.h"
@@ -180,6 +181,8 @@ class Interpreter : public LibraryContext {
 
   // Variables.
   void declareVariables(int level);
+  // Reads the next token, which must name a variable: its record.
+  const VarRecord& expectVariable();
   void assignVariable();
 
   // Routines.
@@ -194,13 +197,11 @@ class Interpreter : public LibraryContext {
   [[noreturn]] void raise(ScriptError scriptError, std::string_view text = {});
   [[noreturn]] void raiseMessage(std::string_view message);
 
-  // Scanner and run state.
-  std::string_view currentLine;  // the text of line `lineNumber` (owned by the code table)
-  int linePos = 0;               // 1-based scan position; the offset of error reports
+  // Where the scan stands and the token read last.
+  const Scanner& scanner() const { return scanner_; }
+
+  // Run state.
   std::string definingRoutine;
-  std::int32_t lineNumber = 0;
-  int token = 0;
-  std::string tokenText;
   int callDepth = 0;
   std::int32_t lineCount = 0;
   int loopDepth = 0;
@@ -215,7 +216,6 @@ class Interpreter : public LibraryContext {
   std::unique_ptr<PrcTable> prcTable;
   std::unique_ptr<PvtTable> pvtTable;
   std::unique_ptr<VarTable> varTable;
-  std::unique_ptr<CmdTable> cmdTable;
   std::unique_ptr<PrmTable> prmTable;
   std::unique_ptr<LoopTable> loopTable;
   std::unique_ptr<LblTable> lookTable;  // only while loading
@@ -314,37 +314,11 @@ class Interpreter : public LibraryContext {
   void checkNesting();
 
  private:
-  enum class FoundRecord : std::uint8_t { none, keyword, routine, variable };
-  // A number literal's value, converted when it was first scanned.
-  struct LiteralNumber {
-    bool valid = false;
-    double value = 0.0;
-  };
-  // The last peeked token and what its scan left behind.
-  struct PeekedToken {
-    bool valid = false;
-    std::int32_t startLine = 0;
-    int startPos = 0;
-    int callDepth = 0;
-    std::uint64_t variableGeneration = 0;
-    std::uint64_t routineGeneration = 0;
-    int token = 0;
-    bool hasText = false;
-    std::int32_t endLine = 0;
-    int endPos = 0;
-    std::string_view endText;
-    LiteralNumber number;
-    FoundRecord found = FoundRecord::none;
-    CmdRecord keyword;
-    PrcRecord routine;
-    VarRecord variable;
-  };
-
   void scanToken(std::string& text);
   bool scanText(std::string& text);
   void rememberScan(std::int32_t startLine, int startPos, bool word, const std::string& text);
   void replayScan(const ScannedToken& scan, std::string& text);
-  int keywordFound(int keyword, std::string_view word);
+  int keywordFound(int keyword);
   int lookUpName(std::string_view word);
   bool appendsToItself(std::string_view target) const;
   bool appendInPlace(const VarRecord& target);
@@ -381,16 +355,11 @@ class Interpreter : public LibraryContext {
   // Remembered skips over branches not taken (interp/remembered_skips.cpp).
   void skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer);
 
-  PeekedToken peek_;
-  TokenCache tokenCache_;
+  Scanner scanner_;
   ExpressionCache expressionCache_;
   std::vector<ForLoopBinding> forBindings_;  // by loop level
   PositionSlots<RememberedAssignment> assignments_;
   PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
-  LiteralNumber scannedNumber_;  // of the last scan
-  LiteralNumber literal_;        // of the current token
-  std::string peekText_;
-  FoundRecord lastFound_ = FoundRecord::none;
   std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table
   ScopeGenerations scopeGenerations_;
   std::vector<BoundVariable> binding_;  // the layout of the binding in progress

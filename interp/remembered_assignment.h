@@ -4,9 +4,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
 
+#include "interp/scanner_mark.h"
 #include "lang/value_type.h"
 
 namespace kvn {
@@ -21,16 +20,9 @@ struct RememberedAssignment {
   std::uint64_t routineGeneration = 0;
   int callDepth = 0;
 
-  // V as read: its token and text and the scan position after it.
-  int nameToken = 0;
-  std::string name;
-  std::int32_t nameEndLine = 0;
-  int nameEndPos = 0;
-  std::string_view nameEndText;
-  // The scan position after `:=`.
-  std::int32_t valueLine = 0;
-  int valuePos = 0;
-  std::string_view valueText;
+  // The scanner after reading V, and the scan position after `:=`.
+  ScannerMark nameRead;
+  ScanPosition value;
 
   void* storage = nullptr;
   ValueType type = ValueType::none;

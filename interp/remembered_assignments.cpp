@@ -20,25 +20,18 @@ bool keptTargetType(ValueType type) {
 }  // namespace
 
 bool Interpreter::runRememberedAssignment() {
-  const RememberedAssignment* assignment = assignments_.find(lineNumber, linePos);
+  const RememberedAssignment* assignment = assignments_.find(scanner_.lineNumber, scanner_.linePos);
   if (assignment == nullptr || assignment->state != RememberedAssignment::State::ready || errorFlag ||
       assignment->variableGeneration != visibleVariableGeneration() ||
       assignment->routineGeneration != routineGeneration_ || assignment->callDepth != callDepth) {
     return false;
   }
   // The state reading V leaves behind, for the statement hook.
-  token = assignment->nameToken;
-  tokenText.assign(assignment->name);
-  literal_ = LiteralNumber{};
-  lineNumber = assignment->nameEndLine;
-  linePos = assignment->nameEndPos;
-  currentLine = assignment->nameEndText;
+  scanner_.restore(assignment->nameRead);
   statementStarting();
   // And reading `:=`.
-  token = tok::assign;
-  lineNumber = assignment->valueLine;
-  linePos = assignment->valuePos;
-  currentLine = assignment->valueText;
+  scanner_.token = tok::assign;
+  scanner_.moveTo(assignment->value);
   storeByAssignment(assignment->type, assignment->storage);
   if (semicolonFollows()) nextToken();
   return true;
@@ -55,9 +48,9 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
     return;
   }
   assignment->state = RememberedAssignment::State::refused;
-  const ScannedToken* name = tokenCache_.find(line, position);
+  const ScannedToken* name = scanner_.tokenCache.find(line, position);
   if (name == nullptr || !name->isWord || name->code != tok::unknownIdentifier) return;
-  const ScannedToken* assign = tokenCache_.find(name->endLine, name->endPos);
+  const ScannedToken* assign = scanner_.tokenCache.find(name->endLine, name->endPos);
   if (assign == nullptr || assign->code != tok::assign) return;
   // Looking V up again must not disturb the records the statement left.
   const PrcRecord keptRoutine = prcTable->current();
@@ -78,14 +71,12 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
   assignment->variableGeneration = visibleVariableGeneration();
   assignment->routineGeneration = routineGeneration_;
   assignment->callDepth = callDepth;
-  assignment->nameToken = nameToken;
-  assignment->name = name->text;
-  assignment->nameEndLine = name->endLine;
-  assignment->nameEndPos = name->endPos;
-  assignment->nameEndText = lineText(name->endLine);
-  assignment->valueLine = assign->endLine;
-  assignment->valuePos = assign->endPos;
-  assignment->valueText = lineText(assign->endLine);
+  ScannerMark& nameRead = assignment->nameRead;
+  nameRead.position = {name->endLine, name->endPos, lineText(name->endLine)};
+  nameRead.token = nameToken;
+  nameRead.tokenText = name->text;
+  nameRead.literal = LiteralNumber{};
+  assignment->value = {assign->endLine, assign->endPos, lineText(assign->endLine)};
   assignment->storage = target.value;
   assignment->type = target.valueType;
 }

@@ -20,8 +20,8 @@ double Interpreter::numericExpression() {
   if (!cachesOn) return numericSum();
   double value = 0.0;
   if (runCompiled(ExpressionKind::numeric, value)) return value;
-  const std::int32_t startLine = lineNumber;
-  const int startPos = linePos;
+  const std::int32_t startLine = scanner_.lineNumber;
+  const int startPos = scanner_.linePos;
   value = numericSum();
   rememberExpression(ExpressionKind::numeric, startLine, startPos);
   return value;
@@ -31,8 +31,8 @@ bool Interpreter::booleanExpression() {
   if (!cachesOn) return truthEquality();
   double value = 0.0;
   if (runCompiled(ExpressionKind::boolean, value)) return value != 0.0;
-  const std::int32_t startLine = lineNumber;
-  const int startPos = linePos;
+  const std::int32_t startLine = scanner_.lineNumber;
+  const int startPos = scanner_.linePos;
   const bool result = truthEquality();
   rememberExpression(ExpressionKind::boolean, startLine, startPos);
   return result;
@@ -57,14 +57,9 @@ bool Interpreter::compiledUsable(const CompiledExpression& compiled) {
 // form and leaves the scanner where the token path leaves it; false (and
 // nothing changed) when there is none to trust or a step would fault.
 bool Interpreter::runCompiled(ExpressionKind kind, double& value) {
-  const CompiledExpression* compiled = expressionCache_.find(kind, lineNumber, linePos);
+  const CompiledExpression* compiled = expressionCache_.find(kind, scanner_.lineNumber, scanner_.linePos);
   if (compiled == nullptr || !compiledUsable(*compiled) || !evaluateSteps(compiled->steps, value)) return false;
-  lineNumber = compiled->endLine;
-  linePos = compiled->endPos;
-  currentLine = compiled->endText;
-  token = compiled->endToken;
-  tokenText.assign(compiled->endTokenText);
-  literal_ = LiteralNumber{compiled->endHasNumber, compiled->endNumber};
+  scanner_.restore(compiled->end);
   return true;
 }
 
@@ -85,8 +80,8 @@ void Interpreter::rememberExpression(ExpressionKind kind, std::int32_t startLine
   // Looking up the variables must not disturb the records the reading left.
   const VarRecord variableRecord = varTable->current();
   const PrcRecord routineRecord = prcTable->current();
-  ExpressionCompiler compiler(*this, tokenCache_, startLine, startPos);
-  const bool compiledNow = compiler.compile(kind, lineNumber, linePos, *compiled);
+  ExpressionCompiler compiler(*this, scanner_.tokenCache, startLine, startPos);
+  const bool compiledNow = compiler.compile(kind, scanner_.lineNumber, scanner_.linePos, *compiled);
   varTable->current() = variableRecord;
   prcTable->current() = routineRecord;
   if (!compiledNow) {
@@ -100,13 +95,7 @@ void Interpreter::rememberExpression(ExpressionKind kind, std::int32_t startLine
   compiled->variableGeneration = visibleVariableGeneration();
   compiled->routineGeneration = routineGeneration_;
   compiled->callDepth = callDepth;
-  compiled->endLine = lineNumber;
-  compiled->endPos = linePos;
-  compiled->endText = currentLine;
-  compiled->endToken = token;
-  compiled->endTokenText = tokenText;
-  compiled->endHasNumber = literal_.valid;
-  compiled->endNumber = literal_.value;
+  scanner_.markInto(compiled->end);
 }
 
 }  // namespace kvn

@@ -6,8 +6,8 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <string_view>
+
+#include "interp/scanner_mark.h"
 
 namespace kvn {
 
@@ -16,11 +16,7 @@ enum class BranchSkip : std::uint8_t { thenBranch, elseBranch, caseBranch, count
 
 struct RememberedSkip {
   bool ready = false;
-  std::int32_t endLine = 0;
-  int endPos = 0;
-  std::string_view endText;
-  int stopToken = 0;
-  std::string stopText;
+  ScannerMark end;  // after the stop keyword
 };
 
 }  // namespace kvn

@@ -8,32 +8,25 @@
 namespace kvn {
 
 void Interpreter::skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer) {
+  const int token = scanner_.token;
   if (!cachesOn || errorFlag || stopSet.contains(token) || token == tok::end || token == tok::error) {
     skipTo(stopSet, opener, closer);
     return;
   }
-  const std::int32_t startLine = lineNumber;
-  const int startPos = linePos;
+  const std::int32_t startLine = scanner_.lineNumber;
+  const int startPos = scanner_.linePos;
   const auto set = static_cast<std::size_t>(kind);
   if (const RememberedSkip* skip = skips_.find(startLine, startPos, set); skip != nullptr && skip->ready) {
-    lineNumber = skip->endLine;
-    linePos = skip->endPos;
-    currentLine = skip->endText;
-    tokenText.assign(skip->stopText);
-    literal_ = LiteralNumber{};
-    token = keywordFound(skip->stopToken, tokenText);
+    scanner_.restore(skip->end);
+    keywordFound(skip->end.token);
     return;
   }
   skipTo(stopSet, opener, closer);
-  if (errorFlag || !stopSet.contains(token)) return;
+  if (errorFlag || !stopSet.contains(scanner_.token)) return;
   RememberedSkip* skip = skips_.entry(startLine, startPos, set);
   if (skip == nullptr) return;
   skip->ready = true;
-  skip->endLine = lineNumber;
-  skip->endPos = linePos;
-  skip->endText = currentLine;
-  skip->stopToken = token;
-  skip->stopText = tokenText;
+  scanner_.markInto(skip->end);
 }
 
 }  // namespace kvn

@@ -69,154 +69,154 @@ std::string_view Interpreter::lineText(std::int32_t number) const {
 }
 
 void Interpreter::setLine(std::int32_t number) {
-  if (number >= 1 && number <= lineCount) currentLine = lineText(number);
+  if (number >= 1 && number <= lineCount) scanner_.line = lineText(number);
 }
 
 void Interpreter::jumpTo(int line, int position) {
-  lineNumber = line;
-  linePos = position;
+  scanner_.lineNumber = line;
+  scanner_.linePos = position;
   setLine(line);
 }
 
 // Moves to the start of the next line; false past the last line.
 bool Interpreter::advanceLine() {
-  ++lineNumber;
-  if (lineNumber > lineCount) return false;
-  linePos = 1;
-  setLine(lineNumber);
+  ++scanner_.lineNumber;
+  if (scanner_.lineNumber > lineCount) return false;
+  scanner_.linePos = 1;
+  setLine(scanner_.lineNumber);
   return true;
 }
 
 // Scans one token from the scan position into `token` and, for literals
 // and words, `text`: replayed when the same position was scanned before.
 void Interpreter::scanToken(std::string& text) {
-  lastFound_ = FoundRecord::none;
-  scannedNumber_ = LiteralNumber{};
+  scanner_.lastFound = FoundRecord::none;
+  scanner_.scannedNumber = LiteralNumber{};
   if (cachesOn) {
-    if (const ScannedToken* scan = tokenCache_.find(lineNumber, linePos)) {
+    if (const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos)) {
       replayScan(*scan, text);
       return;
     }
   }
-  const std::int32_t startLine = lineNumber;
-  const int startPos = linePos;
+  const std::int32_t startLine = scanner_.lineNumber;
+  const int startPos = scanner_.linePos;
   const bool word = scanText(text);
+  const int token = scanner_.token;
   if (cachesOn && token != tok::end && token != tok::error) rememberScan(startLine, startPos, word, text);
 }
 
 void Interpreter::rememberScan(std::int32_t startLine, int startPos, bool word, const std::string& text) {
+  const int token = scanner_.token;
   ScannedToken scan;
   scan.isWord = word;
-  scan.code = word && lastFound_ != FoundRecord::keyword ? tok::unknownIdentifier : token;
-  scan.endLine = lineNumber;
-  scan.endPos = linePos;
+  scan.code = word && scanner_.lastFound != FoundRecord::keyword ? tok::unknownIdentifier : token;
+  scan.endLine = scanner_.lineNumber;
+  scan.endPos = scanner_.linePos;
   if (word || token == tok::stringLiteral || token == tok::realLiteral || token == tok::integerLiteral) {
     scan.text = text;
   }
   if (token == tok::realLiteral || token == tok::integerLiteral) {
     std::size_t badPosition = 0;
     scan.hasNumber = parseNumberText(text, false, scan.number, badPosition);
-    scannedNumber_ = LiteralNumber{scan.hasNumber, scan.number};
+    scanner_.scannedNumber = LiteralNumber{scan.hasNumber, scan.number};
   }
-  tokenCache_.remember(startLine, startPos, std::move(scan));
+  scanner_.tokenCache.remember(startLine, startPos, std::move(scan));
 }
 
 // Does what the scan that produced `scan` did: the same end position, text
 // and token; a word that is no keyword is looked up again.
 void Interpreter::replayScan(const ScannedToken& scan, std::string& text) {
-  if (scan.endLine != lineNumber) {
-    lineNumber = scan.endLine;
-    setLine(lineNumber);
+  if (scan.endLine != scanner_.lineNumber) {
+    scanner_.lineNumber = scan.endLine;
+    setLine(scanner_.lineNumber);
   }
-  linePos = scan.endPos;
+  scanner_.linePos = scan.endPos;
   if (scan.isWord) {
     text.assign(scan.text);
-    token = scan.code == tok::unknownIdentifier ? lookUpName(text) : keywordFound(scan.code, text);
+    scanner_.token = scan.code == tok::unknownIdentifier ? lookUpName(text) : keywordFound(scan.code);
     return;
   }
-  token = scan.code;
-  if (token == tok::stringLiteral) {
+  scanner_.token = scan.code;
+  if (scanner_.token == tok::stringLiteral) {
     text.assign(scan.text);
-  } else if (token == tok::realLiteral || token == tok::integerLiteral) {
+  } else if (scanner_.token == tok::realLiteral || scanner_.token == tok::integerLiteral) {
     text.assign(scan.text);
-    scannedNumber_ = LiteralNumber{scan.hasNumber, scan.number};
+    scanner_.scannedNumber = LiteralNumber{scan.hasNumber, scan.number};
   }
 }
 
 // Scans the text at the scan position; true when the token is a word.
 bool Interpreter::scanText(std::string& text) {
-  skipBlanks(currentLine, linePos);
+  skipBlanks(scanner_.line, scanner_.linePos);
   for (;;) {
-    if (linePos > static_cast<int>(currentLine.size())) {
+    if (scanner_.linePos > static_cast<int>(scanner_.line.size())) {
       if (!advanceLine()) {
-        token = tok::end;
+        scanner_.token = tok::end;
         return false;
       }
-      skipBlanks(currentLine, linePos);
+      skipBlanks(scanner_.line, scanner_.linePos);
       continue;
     }
-    if (currentLine[static_cast<std::size_t>(linePos - 1)] != '{') break;
+    if (scanner_.line[static_cast<std::size_t>(scanner_.linePos - 1)] != '{') break;
     skipRemark();
     if (errorFlag) {
-      token = tok::error;
+      scanner_.token = tok::error;
       return false;
     }
-    skipBlanks(currentLine, linePos);
+    skipBlanks(scanner_.line, scanner_.linePos);
   }
-  const char c = currentLine[static_cast<std::size_t>(linePos - 1)];
+  const char c = scanner_.line[static_cast<std::size_t>(scanner_.linePos - 1)];
   if (c == '"' || c == '\'') {
     scanString(text);
   } else if (lexical::isDigit(c)) {
     scanNumber(text);
   } else if (lexical::startsOperator(c)) {
-    token = lexical::readOperator(currentLine, linePos);
+    scanner_.token = lexical::readOperator(scanner_.line, scanner_.linePos);
   } else if (const int single = lexical::singleCharacterToken(c); single >= 0) {
-    token = single;
-    ++linePos;
+    scanner_.token = single;
+    ++scanner_.linePos;
   } else {
-    getWord(currentLine, linePos, true, kWordStop.members.data(), text);
-    token = classifyWord(text);
+    getWord(scanner_.line, scanner_.linePos, true, kWordStop.members.data(), text);
+    scanner_.token = classifyWord(text);
     return true;
   }
   return false;
 }
 
 bool Interpreter::peekCacheMatches() const {
-  return cachesOn && peek_.valid && peek_.startLine == lineNumber && peek_.startPos == linePos &&
-         peek_.callDepth == callDepth && peek_.variableGeneration == variableGeneration_ &&
-         peek_.routineGeneration == routineGeneration_;
+  const PeekedToken& peeked = scanner_.peeked;
+  return cachesOn && peeked.valid && peeked.startLine == scanner_.lineNumber && peeked.startPos == scanner_.linePos &&
+         peeked.callDepth == callDepth && peeked.variableGeneration == variableGeneration_ &&
+         peeked.routineGeneration == routineGeneration_;
 }
 
 // Leaves the record the peeked word's lookup found in its table's current
-// buffer, as the lookup itself did.
+// buffer, as the lookup itself did: statements read the routine or
+// variable a name stands for from there right after reading the name, and
+// the buffer may have been used for another lookup since the peek.
 void Interpreter::restorePeekedRecord() {
-  switch (peek_.found) {
-    case FoundRecord::keyword: cmdTable->current() = peek_.keyword; break;
-    case FoundRecord::routine: prcTable->current() = peek_.routine; break;
-    case FoundRecord::variable: varTable->current() = peek_.variable; break;
+  switch (scanner_.peeked.found) {
+    case FoundRecord::routine: prcTable->current() = scanner_.peeked.routine; break;
+    case FoundRecord::variable: varTable->current() = scanner_.peeked.variable; break;
+    case FoundRecord::keyword:
     case FoundRecord::none: break;
   }
 }
 
 void Interpreter::nextToken() {
   if (errorFlag) {
-    token = tok::error;
+    scanner_.token = tok::error;
     return;
   }
   if (peekCacheMatches()) {
-    peek_.valid = false;
+    scanner_.peeked.valid = false;
     restorePeekedRecord();
-    token = peek_.token;
-    if (peek_.hasText) tokenText.assign(peekText_);
-    literal_ = peek_.number;
-    lineNumber = peek_.endLine;
-    linePos = peek_.endPos;
-    currentLine = peek_.endText;
+    scanner_.restore(scanner_.peeked.end);
     return;
   }
-  peek_.valid = false;
-  scanToken(tokenText);
-  literal_ = scannedNumber_;
+  scanner_.peeked.valid = false;
+  scanToken(scanner_.tokenText);
+  scanner_.literal = scanner_.scannedNumber;
 }
 
 // The next token's code without consuming it. The peeked token is kept, so
@@ -226,55 +226,50 @@ int Interpreter::peekToken() {
   if (cachesOn) {
     // A remembered scan of anything but a name is peeked at no cost: its
     // scan leaves nothing behind but what reading it sets again.
-    if (const ScannedToken* scan = tokenCache_.find(lineNumber, linePos)) {
+    if (const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos)) {
       if (!scan->isWord) return scan->code;
-      if (scan->code != tok::unknownIdentifier) return keywordFound(scan->code, scan->text);
+      if (scan->code != tok::unknownIdentifier) return keywordFound(scan->code);
     }
   }
   if (peekCacheMatches()) {
     restorePeekedRecord();
-    return peek_.token;
+    return scanner_.peeked.end.token;
   }
-  const std::int32_t savedLine = lineNumber;
-  const int savedPos = linePos;
-  const int savedToken = token;
-  const std::string_view savedText = currentLine;
-  peek_.valid = false;
-  peekText_.clear();
-  scanToken(peekText_);
-  peek_.startLine = savedLine;
-  peek_.startPos = savedPos;
-  peek_.callDepth = callDepth;
-  peek_.variableGeneration = variableGeneration_;
-  peek_.routineGeneration = routineGeneration_;
-  peek_.token = token;
-  peek_.hasText = token == tok::stringLiteral || token == tok::realLiteral || token == tok::integerLiteral ||
-                  lastFound_ != FoundRecord::none || token == tok::unknownIdentifier;
-  peek_.endLine = lineNumber;
-  peek_.endPos = linePos;
-  peek_.endText = currentLine;
-  peek_.number = scannedNumber_;
-  peek_.found = lastFound_;
-  switch (lastFound_) {
-    case FoundRecord::keyword: peek_.keyword = cmdTable->current(); break;
-    case FoundRecord::routine: peek_.routine = prcTable->current(); break;
-    case FoundRecord::variable: peek_.variable = varTable->current(); break;
+  const ScanPosition start = scanner_.position();
+  const int startToken = scanner_.token;
+  PeekedToken& peeked = scanner_.peeked;
+  peeked.valid = false;
+  peeked.end.tokenText.clear();
+  scanToken(peeked.end.tokenText);
+  const int token = scanner_.token;
+  peeked.startLine = start.lineNumber;
+  peeked.startPos = start.linePos;
+  peeked.callDepth = callDepth;
+  peeked.variableGeneration = variableGeneration_;
+  peeked.routineGeneration = routineGeneration_;
+  peeked.end.position = scanner_.position();
+  peeked.end.token = token;
+  peeked.end.hasText = token == tok::stringLiteral || token == tok::realLiteral || token == tok::integerLiteral ||
+                       scanner_.lastFound != FoundRecord::none || token == tok::unknownIdentifier;
+  peeked.end.literal = scanner_.scannedNumber;
+  peeked.found = scanner_.lastFound;
+  switch (scanner_.lastFound) {
+    case FoundRecord::routine: peeked.routine = prcTable->current(); break;
+    case FoundRecord::variable: peeked.variable = varTable->current(); break;
+    case FoundRecord::keyword:
     case FoundRecord::none: break;
   }
-  peek_.valid = token != tok::error;
-  const int peeked = token;
-  lineNumber = savedLine;
-  linePos = savedPos;
-  token = savedToken;
-  currentLine = savedText;
-  return peeked;
+  peeked.valid = token != tok::error;
+  scanner_.moveTo(start);
+  scanner_.token = startToken;
+  return token;
 }
 
 // Whether the next token is a semicolon. A word remembered at the scan
 // position is none; peeking it would only look it up.
 bool Interpreter::semicolonFollows() {
   if (cachesOn && !errorFlag) {
-    const ScannedToken* scan = tokenCache_.find(lineNumber, linePos);
+    const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos);
     if (scan != nullptr && scan->isWord) return false;
   }
   return peekToken() == tok::semicolon;
@@ -282,32 +277,33 @@ bool Interpreter::semicolonFollows() {
 
 void Interpreter::skipRemark() {
   do {
-    ++linePos;
-    while (linePos > static_cast<int>(currentLine.size())) {
+    ++scanner_.linePos;
+    while (scanner_.linePos > static_cast<int>(scanner_.line.size())) {
       if (!advanceLine()) raise(ScriptError::remarkNotClosed);
     }
-  } while (currentLine[static_cast<std::size_t>(linePos - 1)] != '}');
-  ++linePos;
+  } while (scanner_.line[static_cast<std::size_t>(scanner_.linePos - 1)] != '}');
+  ++scanner_.linePos;
 }
 
 void Interpreter::scanString(std::string& text) {
-  if (lexical::readString(currentLine, linePos, text)) {
-    token = tok::stringLiteral;
+  if (lexical::readString(scanner_.line, scanner_.linePos, text)) {
+    scanner_.token = tok::stringLiteral;
     return;
   }
-  token = tok::error;
+  scanner_.token = tok::error;
   raise(ScriptError::stringNotTerminated);
 }
 
 void Interpreter::scanNumber(std::string& text) {
-  const int start = linePos;
+  const int start = scanner_.linePos;
   bool real = false;
-  if (const auto error = lexical::readNumber(currentLine, linePos, real)) {
-    token = tok::error;
+  if (const auto error = lexical::readNumber(scanner_.line, scanner_.linePos, real)) {
+    scanner_.token = tok::error;
     raise(*error);
   }
-  text.assign(currentLine.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(linePos - start)));
-  token = real ? tok::realLiteral : tok::integerLiteral;
+  const std::string_view line = scanner_.line;
+  text.assign(line.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(scanner_.linePos - start)));
+  scanner_.token = real ? tok::realLiteral : tok::integerLiteral;
 }
 
 void Interpreter::routineTableChanged() { ++routineGeneration_; }
@@ -336,56 +332,52 @@ bool Interpreter::mayNameRoutine(std::string_view word) {
 // routine's level, globals. A successful lookup leaves its record in the
 // table's current buffer.
 int Interpreter::classifyWord(std::string_view word) {
-  if (const int keyword = keywordCode(word); keyword >= 0) return keywordFound(keyword, word);
+  if (const int keyword = keywordCode(word); keyword >= 0) return keywordFound(keyword);
   return lookUpName(word);
 }
 
-int Interpreter::keywordFound(int keyword, std::string_view word) {
-  CmdRecord& record = cmdTable->current();
-  record.tag = -1;
-  record.name.assign(word);
-  record.code = static_cast<std::int16_t>(keyword);
-  lastFound_ = FoundRecord::keyword;
+int Interpreter::keywordFound(int keyword) {
+  scanner_.lastFound = FoundRecord::keyword;
   return keyword;
 }
 
 // A word that is no keyword: a routine, a variable or nothing known.
 int Interpreter::lookUpName(std::string_view word) {
   if (mayNameRoutine(word) && prcTable->findByName(word)) {
-    lastFound_ = FoundRecord::routine;
+    scanner_.lastFound = FoundRecord::routine;
     return tok::routineName;
   }
   if (varTable->findByKey(static_cast<std::int16_t>(callDepth), word)) {
-    lastFound_ = FoundRecord::variable;
+    scanner_.lastFound = FoundRecord::variable;
     return tok::localVariable;
   }
   if (varTable->findByKey(-1, word)) {
-    lastFound_ = FoundRecord::variable;
+    scanner_.lastFound = FoundRecord::variable;
     return tok::globalVariable;
   }
-  lastFound_ = FoundRecord::none;
+  scanner_.lastFound = FoundRecord::none;
   return tok::unknownIdentifier;
 }
 
 void Interpreter::pushPosition() {
   if (positionDepth == positionStack.size()) positionStack.emplace_back();
   SavedPosition& saved = positionStack[positionDepth++];
-  saved.lineNumber = lineNumber;
-  saved.token = token;
-  saved.tokenText.assign(tokenText);
+  saved.lineNumber = scanner_.lineNumber;
+  saved.token = scanner_.token;
+  saved.tokenText.assign(scanner_.tokenText);
   saved.callDepth = callDepth;
-  saved.linePos = linePos;
+  saved.linePos = scanner_.linePos;
 }
 
 void Interpreter::popPosition() {
   if (positionDepth == 0) raise(ScriptError::unbalancedPositions);
   SavedPosition& saved = positionStack[--positionDepth];
-  lineNumber = saved.lineNumber;
-  token = saved.token;
-  tokenText.swap(saved.tokenText);
+  scanner_.lineNumber = saved.lineNumber;
+  scanner_.token = saved.token;
+  scanner_.tokenText.swap(saved.tokenText);
   callDepth = saved.callDepth;
-  linePos = saved.linePos;
-  setLine(lineNumber);
+  scanner_.linePos = saved.linePos;
+  setLine(scanner_.lineNumber);
 }
 
 

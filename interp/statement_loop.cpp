@@ -34,15 +34,15 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
 // others run by the token path and are remembered after.
 bool Interpreter::runNextStatement(const TokenSet& stopSet) {
   if (cachesOn && runRememberedAssignment()) return true;
-  const std::int32_t startLine = lineNumber;
-  const int startPos = linePos;
+  const std::int32_t startLine = scanner_.lineNumber;
+  const int startPos = scanner_.linePos;
   nextToken();
-  if (token == tok::end || token == tok::error) {
+  if (scanner_.token == tok::end || scanner_.token == tok::error) {
     flow = Flow::endRun;
     return false;
   }
-  if (stopSet.contains(token)) return false;
-  const bool variableFirst = token == tok::localVariable || token == tok::globalVariable;
+  if (stopSet.contains(scanner_.token)) return false;
+  const bool variableFirst = isVariableToken(scanner_.token);
   statementStarting();
   dispatchStatement();
   if (cachesOn && variableFirst && flow == Flow::normal) rememberAssignment(startLine, startPos);
@@ -50,7 +50,7 @@ bool Interpreter::runNextStatement(const TokenSet& stopSet) {
 }
 
 void Interpreter::dispatchStatement() {
-  switch (token) {
+  switch (scanner_.token) {
     case tok::kwElse:
     case tok::kwEndif:
     case tok::kwEndcase:
@@ -74,7 +74,7 @@ void Interpreter::dispatchStatement() {
     case tok::kwRead: readStatement(); return;
     case tok::kwReadln: readlnStatement(); return;
     case tok::routineName: {
-      const std::string_view name = std::string_view(tokenText).substr(0, limits::nameLength);
+      const std::string_view name = std::string_view(scanner_.tokenText).substr(0, limits::nameLength);
       if (callFrame != nullptr && callFrame->routineName == name && peekToken() == tok::assign) {
         nextToken();
         assignResult();

@@ -93,6 +93,9 @@ inline constexpr int kwPascal = 85;
 inline constexpr int kwCdecl = 86;
 }  // namespace tok
 
+// A name that a lookup found among the variables.
+constexpr bool isVariableToken(int code) { return code == tok::localVariable || code == tok::globalVariable; }
+
 // A set of token codes (all codes are below 128).
 class TokenSet {
  public:

@@ -191,9 +191,7 @@ void readValue(Interpreter& interpreter, TextFile& in, const VarRecord& variable
 void Interpreter::readStatement() {
   expect(tok::openParen, "(");
   if (!isFileVariable()) {
-    nextToken();
-    if (token != tok::localVariable && token != tok::globalVariable) raise(ScriptError::variableExpected);
-    const VarRecord variable = varTable->current();
+    const VarRecord variable = expectVariable();
     readValue(*this, consoleInput(), variable);
   }
   expect(tok::closeParen, ")");
@@ -207,17 +205,13 @@ void Interpreter::readlnStatement() {
     const VarRecord file = varTable->current();
     if (file.valueType == ValueType::text) {
       if (peekToken() == tok::comma) nextToken();
-      nextToken();
-      if (token != tok::localVariable && token != tok::globalVariable) raise(ScriptError::variableExpected);
-      const VarRecord variable = varTable->current();
+      const VarRecord variable = expectVariable();
       auto& in = *static_cast<TextFile*>(file.value);
       readValue(*this, in, variable);
       checkIo(in.skipLine());
     }
   } else {
-    nextToken();
-    if (token != tok::localVariable && token != tok::globalVariable) raise(ScriptError::variableExpected);
-    const VarRecord variable = varTable->current();
+    const VarRecord variable = expectVariable();
     readValue(*this, consoleInput(), variable);
     checkIo(consoleInput().skipLine());
   }

@@ -11,7 +11,7 @@
 namespace kvn {
 bool Interpreter::expect(int code, std::string_view text) {
   nextToken();
-  if (token != code) raise(ScriptError::tokenExpected, text);
+  if (scanner_.token != code) raise(ScriptError::tokenExpected, text);
   return true;
 }
 
@@ -150,7 +150,7 @@ double Interpreter::numericFactor() {
   checkNesting();
   const double value = numericSum();
   nextToken();
-  if (token != tok::closeParen) raise(ScriptError::closeParenExpected);
+  if (scanner_.token != tok::closeParen) raise(ScriptError::closeParenExpected);
   return value;
 }
 
@@ -164,13 +164,13 @@ double Interpreter::numberLiteral(std::string_view text) {
 // The value of the number literal just read: converted once, when its text
 // was first scanned, where it could be.
 double Interpreter::currentNumberLiteral() {
-  if (literal_.valid) return literal_.value;
-  return numberLiteral(tokenText);
+  if (scanner_.literal.valid) return scanner_.literal.value;
+  return numberLiteral(scanner_.tokenText);
 }
 
 double Interpreter::numericPrimary() {
   nextToken();
-  switch (token) {
+  switch (scanner_.token) {
     case tok::integerLiteral:
     case tok::realLiteral:
       return currentNumberLiteral();
@@ -210,9 +210,9 @@ std::string Interpreter::stringExpression() {
 
 std::string Interpreter::stringOperand() {
   nextToken();
-  switch (token) {
+  switch (scanner_.token) {
     case tok::stringLiteral:
-      return tokenText;
+      return scanner_.tokenText;
     case tok::localVariable:
     case tok::globalVariable: {
       const VarRecord& variable = varTable->current();
@@ -267,7 +267,7 @@ std::string Interpreter::stringOperand() {
 
 std::uint32_t Interpreter::pointerOperand() {
   nextToken();
-  switch (token) {
+  switch (scanner_.token) {
     case tok::kwNil:
       return 0;
     case tok::localVariable:
@@ -344,14 +344,14 @@ bool Interpreter::booleanPrimary() {
 
 int Interpreter::relationalOperator() {
   nextToken();
-  switch (token) {
+  switch (scanner_.token) {
     case tok::equal:
     case tok::notEqual:
     case tok::less:
     case tok::greater:
     case tok::lessEqual:
     case tok::greaterEqual:
-      return token;
+      return scanner_.token;
     default:
       raise(ScriptError::operatorExpected);
   }
@@ -374,13 +374,13 @@ bool Interpreter::comparison() {
   if (startsPointer()) {
     const std::uint32_t left = pointerOperand();
     nextToken();
-    const int op = token;
+    const int op = scanner_.token;
     if (op != tok::equal && op != tok::notEqual) raise(ScriptError::operatorExpected);
     const std::uint32_t right = pointerOperand();
     return op == tok::equal ? left == right : left != right;
   }
   nextToken();
-  switch (token) {
+  switch (scanner_.token) {
     case tok::localVariable:
     case tok::globalVariable: {
       const VarRecord& variable = varTable->current();

@@ -32,8 +32,6 @@ constexpr FileProcedure kFileProcedures[] = {
     {"inc", ValueType::none, proc::inc},         {"dec", ValueType::none, proc::dec},
 };
 
-bool isVariableToken(int code) { return code == tok::localVariable || code == tok::globalVariable; }
-
 }  // namespace
 
 void Interpreter::registerProcedures() {
@@ -76,7 +74,7 @@ void Interpreter::fileOperation(int procCode) {
     if (!isFileVariable()) raise(ScriptError::fileVariableExpected);
   }
   nextToken();
-  if (!isVariableToken(token)) raise(ScriptError::fileVariableExpected);
+  if (!isVariableToken(scanner_.token)) raise(ScriptError::fileVariableExpected);
   const VarRecord variable = varTable->current();
   if (procCode == proc::assign) {
     if (peekToken() == tok::comma) nextToken();
@@ -111,9 +109,7 @@ void Interpreter::fileOperation(int procCode) {
 }
 
 void Interpreter::incDec(bool decrement) {
-  nextToken();
-  if (!isVariableToken(token)) raise(ScriptError::variableExpected);
-  const VarRecord variable = varTable->current();
+  const VarRecord variable = expectVariable();
   if (!isNumericKind(variable.valueType)) raise(ScriptError::numericVariableExpected);
   if (peekToken() == tok::comma) nextToken();
   double amount = startsNumeric() ? numericExpression() : 1.0;

@@ -13,14 +13,14 @@ namespace kvn {
 // Whether the expression at the scan position is `V + literal {+ literal}`
 // with V the variable named `target`, by the scans remembered for it.
 bool Interpreter::appendsToItself(std::string_view target) const {
-  const ScannedToken* scan = tokenCache_.find(lineNumber, linePos);
+  const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos);
   if (scan == nullptr || !scan->isWord || scan->code != tok::unknownIdentifier || scan->text != target) return false;
   bool literalSeen = false;
   for (;;) {
-    const ScannedToken* operatorScan = tokenCache_.find(scan->endLine, scan->endPos);
+    const ScannedToken* operatorScan = scanner_.tokenCache.find(scan->endLine, scan->endPos);
     if (operatorScan == nullptr) return false;
     if (operatorScan->code != tok::plus) return literalSeen;
-    scan = tokenCache_.find(operatorScan->endLine, operatorScan->endPos);
+    scan = scanner_.tokenCache.find(operatorScan->endLine, operatorScan->endPos);
     if (scan == nullptr || scan->code != tok::stringLiteral) return false;
     literalSeen = true;
   }
@@ -35,7 +35,7 @@ bool Interpreter::appendInPlace(const VarRecord& target) {
   while (peekToken() == tok::plus) {
     nextToken();
     nextToken();
-    storage->text += tokenText;
+    storage->text += scanner_.tokenText;
   }
   storage->present = true;
   return true;

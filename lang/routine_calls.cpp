@@ -15,8 +15,6 @@ namespace {
 // Parameters and results are of every declared type but TEXT.
 ValueType parameterType(int code) { return code == tok::kwText ? ValueType::none : typeOfKeyword(code); }
 
-bool isVariableToken(int code) { return code == tok::localVariable || code == tok::globalVariable; }
-
 // A TEXT file left open by its routine is written out when its variable
 // ends; a failure there is the failed write it is (run-time error 101).
 void closeEndingFile(const VarRecord& variable) {
@@ -85,7 +83,7 @@ void Interpreter::parseHeader() {
     }
   }
   nextToken();
-  const bool isFunction = token == tok::kwFunction;
+  const bool isFunction = scanner_.token == tok::kwFunction;
   nextToken();  // the name
   int count = 0;
   if (peekToken() == tok::openParen) {
@@ -98,10 +96,10 @@ void Interpreter::parseHeader() {
         byReference = true;
       }
       nextToken();
-      const std::string name = tokenText;
+      const std::string name = scanner_.tokenText;
       expect(tok::colon, ":");
       nextToken();
-      const ValueType type = parameterType(token);
+      const ValueType type = parameterType(scanner_.token);
       if (type == ValueType::none) raise(ScriptError::unknownType);
       ++count;
       PrmRecord& parameter = prmTable->current();
@@ -119,7 +117,7 @@ void Interpreter::parseHeader() {
   if (isFunction) {
     expect(tok::colon, ":");
     nextToken();
-    result = parameterType(token);
+    result = parameterType(scanner_.token);
     if (result == ValueType::none) raise(ScriptError::unknownType);
   }
   if (peekToken() == tok::semicolon) nextToken();
@@ -128,15 +126,15 @@ void Interpreter::parseHeader() {
     nextToken();
     if (peekToken() != tok::stringLiteral) raise(ScriptError::moduleKeywordExpected);
     nextToken();
-    routine.module.assign(tokenText);
+    routine.module.assign(scanner_.tokenText);
     if (peekToken() == tok::semicolon) nextToken();
   }
   if (peekToken() == tok::kwBegin) nextToken();
   routine.paramCount = static_cast<std::int16_t>(count);
   routine.resultType = result;
   routine.callConvention = convention;
-  routine.startLine = static_cast<std::uint16_t>(lineNumber);
-  routine.startPosition = static_cast<std::int16_t>(linePos);
+  routine.startLine = static_cast<std::uint16_t>(scanner_.lineNumber);
+  routine.startPosition = static_cast<std::int16_t>(scanner_.linePos);
   prcTable->current() = routine;
   prcTable->put();
   routineTableChanged();
@@ -155,9 +153,7 @@ void Interpreter::checkReferenceType(ValueType parameterType, ValueType variable
 void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot) {
   if (frame.slots.size() <= slot) frame.slots.resize(slot + 1, nullptr);
   if (parameter.byReference != 0) {
-    nextToken();
-    if (!isVariableToken(token)) raise(ScriptError::variableExpected);
-    const VarRecord& variable = varTable->current();
+    const VarRecord& variable = expectVariable();
     checkReferenceType(parameter.valueType, variable.valueType);
     frame.slots[slot] = variable.value;
     return;
@@ -322,7 +318,7 @@ void Interpreter::endRoutine() {
   dropLocals();
   --callDepth;
   if (callDepth < 0 || positionDepth == 0) {
-    token = tok::end;
+    scanner_.token = tok::end;
     flow = Flow::endRun;
     return;
   }

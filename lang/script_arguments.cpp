@@ -10,8 +10,6 @@
 namespace kvn {
 namespace {
 
-bool isVariableToken(int code) { return code == tok::localVariable || code == tok::globalVariable; }
-
 // The temporary's storage for a value of the type, cleared as new storage
 // is; null for the types no parameter of a script routine has.
 void* clearedStorage(ArgumentTemporary& temporary, ValueType type) {
@@ -47,9 +45,7 @@ ScriptArgument Interpreter::evaluateScriptArgument(const PrmRecord& parameter, A
   ScriptArgument argument;
   argument.parameter = &parameter;
   if (parameter.byReference != 0) {
-    nextToken();
-    if (!isVariableToken(token)) raise(ScriptError::variableExpected);
-    const VarRecord& variable = varTable->current();
+    const VarRecord& variable = expectVariable();
     checkReferenceType(parameter.valueType, variable.valueType);
     argument.storage = variable.value;
     return argument;

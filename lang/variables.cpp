@@ -28,6 +28,12 @@ class StorageGuard {
 
 }  // namespace
 
+const VarRecord& Interpreter::expectVariable() {
+  nextToken();
+  if (!isVariableToken(scanner_.token)) raise(ScriptError::variableExpected);
+  return varTable->current();
+}
+
 // Evaluates an expression of the type's kind and stores it as an
 // assignment does (TEXT: nothing is read).
 void Interpreter::storeByAssignment(ValueType type, void* storage) {
@@ -66,15 +72,15 @@ void Interpreter::storeByAssignment(ValueType type, void* storage) {
 void Interpreter::declareVariables(int level) {
   while (peekToken() != tok::kwEndvar) {
     nextToken();
-    if (token != tok::localVariable && token != tok::globalVariable && token != tok::unknownIdentifier) {
+    if (!isVariableToken(scanner_.token) && scanner_.token != tok::unknownIdentifier) {
       raise(ScriptError::endVarExpected);
     }
-    const std::string name = tokenText;
+    const std::string name = scanner_.tokenText;
     if (varTable->findByKey(static_cast<std::int16_t>(level), name)) raise(ScriptError::duplicateSymbol, name);
     expect(tok::colon, ":");
     if (peekToken() == tok::kwArray) continue;
     nextToken();
-    const ValueType type = typeOfKeyword(token);
+    const ValueType type = typeOfKeyword(scanner_.token);
     if (type == ValueType::none) raise(ScriptError::unknownType);
     StorageGuard storage(type, newStorage(type, openFiles));
     if (peekToken() == tok::equal) {

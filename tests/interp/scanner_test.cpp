@@ -25,10 +25,10 @@ std::vector<Scanned> scan(RecordingInterpreter& interp, const std::string& text)
   std::vector<Scanned> tokens;
   for (int guard = 0; guard < 100; ++guard) {
     interp.nextToken();
-    if (interp.token == tok::end) break;
-    const bool hasText = interp.token == tok::stringLiteral || interp.token == tok::realLiteral ||
-                         interp.token == tok::integerLiteral || interp.token >= tok::kwIf;
-    tokens.push_back({interp.token, hasText ? interp.tokenText : std::string()});
+    if (interp.scanner().token == tok::end) break;
+    const bool hasText = interp.scanner().token == tok::stringLiteral || interp.scanner().token == tok::realLiteral ||
+                         interp.scanner().token == tok::integerLiteral || interp.scanner().token >= tok::kwIf;
+    tokens.push_back({interp.scanner().token, hasText ? interp.scanner().tokenText : std::string()});
   }
   return tokens;
 }
@@ -90,18 +90,18 @@ TEST(Scanner, EndOfScriptRepeatsAndPeekMatchesNext) {
   loadText(interp, "a b\nc");
   interp.jumpTo(1, 1);
   EXPECT_EQ(interp.peekToken(), tok::unknownIdentifier);
-  EXPECT_EQ(interp.linePos, 1);
+  EXPECT_EQ(interp.scanner().linePos, 1);
   interp.nextToken();
-  EXPECT_EQ(interp.tokenText, "A");
+  EXPECT_EQ(interp.scanner().tokenText, "A");
   EXPECT_EQ(interp.peekToken(), tok::unknownIdentifier);
-  EXPECT_EQ(interp.tokenText, "A");
+  EXPECT_EQ(interp.scanner().tokenText, "A");
   interp.nextToken();
   interp.nextToken();
-  EXPECT_EQ(interp.tokenText, "C");
-  EXPECT_EQ(interp.lineNumber, 2);
+  EXPECT_EQ(interp.scanner().tokenText, "C");
+  EXPECT_EQ(interp.scanner().lineNumber, 2);
   for (int i = 0; i < 3; ++i) {
     interp.nextToken();
-    EXPECT_EQ(interp.token, tok::end);
+    EXPECT_EQ(interp.scanner().token, tok::end);
   }
 }
 
@@ -110,7 +110,7 @@ TEST(Scanner, LookupsLeaveTheRecordCurrent) {
   loadText(interp, "GLOBAL Count : WORD = 7 ENDVAR\ncount sin");
   interp.jumpTo(2, 1);
   interp.nextToken();
-  EXPECT_EQ(interp.token, tok::globalVariable);
+  EXPECT_EQ(interp.scanner().token, tok::globalVariable);
   EXPECT_EQ(interp.varTable->current().valueType, ValueType::word);
   EXPECT_EQ(*static_cast<std::uint16_t*>(interp.varTable->current().value), 7);
   EXPECT_EQ(interp.peekToken(), tok::routineName);
@@ -140,7 +140,7 @@ TEST(Scanner, Errors) {
     EXPECT_EQ(interp.reported.line, row.line) << row.text;
     EXPECT_EQ(interp.reported.offset, row.offset) << row.text;
     interp.nextToken();
-    EXPECT_EQ(interp.token, tok::error);
+    EXPECT_EQ(interp.scanner().token, tok::error);
   }
   RecordingInterpreter interp;
   EXPECT_THROW(interp.popPosition(), ScriptAbort);

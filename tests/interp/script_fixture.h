@@ -25,7 +25,7 @@ class RecordingInterpreter : public Interpreter {
   void error(std::string_view message) override {
     if (errorFlag) return;
     errorFlag = true;
-    reported = ReportedError{std::string(message), lineNumber, linePos};
+    reported = ReportedError{std::string(message), scanner().lineNumber, scanner().linePos};
   }
   ReportedError reported;
 };

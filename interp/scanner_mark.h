@@ -1,0 +1,38 @@
+// A scan position and a mark of the whole scanner state a reading leaves
+// behind, for the work the interpreter remembers (interp/scanner.h).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace kvn {
+
+// A number literal's value, converted when it was first scanned.
+struct LiteralNumber {
+  bool valid = false;
+  double value = 0.0;
+};
+
+// A scan position: the line, the 1-based position in it and its text
+// (owned by the code table).
+struct ScanPosition {
+  std::int32_t lineNumber = 0;
+  int linePos = 0;
+  std::string_view line;
+};
+
+// The scanner as reading a stretch of script leaves it: the position after
+// the stretch and the token read last. Remembered work (a peeked token, a
+// compiled expression, a skipped branch, an assignment's target) keeps one
+// so that standing in for the reading leaves the scanner exactly as the
+// reading would.
+struct ScannerMark {
+  ScanPosition position;
+  int token = 0;
+  bool hasText = true;  // false: the token is an operator, whose reading leaves the text as it was
+  std::string tokenText;
+  LiteralNumber literal;
+};
+
+}  // namespace kvn
