@@ -14,9 +14,7 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
   if (!cachesOn || loop.level < 1 || loop.endLine == 0) return;
   if (!varTable->findByKey(loop.varLevel, loop.varName.view())) return;
   const VarRecord& variable = varTable->current();
-  const auto level = static_cast<std::size_t>(loop.level);
-  if (forBindings_.size() <= level) forBindings_.resize(level + 1);
-  ForLoopBinding& binding = forBindings_[level];
+  ForLoopBinding& binding = loops_.bindingAt(loop.level);
   binding.valid = true;
   binding.variableGeneration = visibleVariableGeneration();
   binding.storage = variable.value;
@@ -29,24 +27,15 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
   binding.endPosition = loop.endPosition;
 }
 
-// A loop is opened at `level`: whatever was bound there is gone. (Loop
-// depth only grows through opening loops, so a binding not forgotten is
-// the record at its level whenever the depth is back at that level.)
-void Interpreter::forgetForLoop(int level) {
-  if (level >= 0 && static_cast<std::size_t>(level) < forBindings_.size()) {
-    forBindings_[static_cast<std::size_t>(level)].valid = false;
-  }
-}
-
 // ENDFOR for the innermost loop when it is a bound FOR loop of the running
 // routine whose variable is still where it was found; false otherwise.
 bool Interpreter::runBoundEndFor() {
   if (!cachesOn) return false;
-  const int level = loopDepth;
-  const int base = callFrame != nullptr ? callFrame->loopBase : 0;
-  if (level <= base || static_cast<std::size_t>(level) >= forBindings_.size()) return false;
-  const ForLoopBinding& binding = forBindings_[static_cast<std::size_t>(level)];
-  if (!binding.valid || binding.variableGeneration != visibleVariableGeneration()) return false;
+  const int level = loops_.depth();
+  if (level <= loopBase()) return false;
+  const ForLoopBinding* bound = loops_.boundAt(level);
+  if (bound == nullptr || bound->variableGeneration != visibleVariableGeneration()) return false;
+  const ForLoopBinding& binding = *bound;
   storeNumber(binding.type, binding.storage, addReals(readNumber(binding.type, binding.storage), binding.step));
   const double value = readNumber(binding.type, binding.storage);
   const bool goOn = binding.step > 0.0 ? value <= binding.limit : value >= binding.limit;
@@ -54,7 +43,7 @@ bool Interpreter::runBoundEndFor() {
     jumpTo(binding.startLine, binding.startPosition);
   } else {
     jumpTo(binding.endLine, binding.endPosition);
-    leaveLoop(level);
+    loops_.leave(level);
   }
   signalLoopJump(level);
   return true;

@@ -63,10 +63,12 @@ void Interpreter::ifStatement() {
 
 // The innermost loop of the running routine into the loop table's current
 // buffer; false when the routine has no open loop.
-bool Interpreter::findInnermostLoop() {
-  const int base = callFrame != nullptr ? callFrame->loopBase : 0;
-  if (loopDepth <= base) return false;
-  return loopTable->findByNumber(static_cast<std::int16_t>(loopDepth));
+bool Interpreter::findInnermostLoop() { return loops_.findInnermost(loopBase()); }
+
+// The loop depth at which the running routine started: its loops lie above.
+int Interpreter::loopBase() const {
+  const CallFrame* frame = calls_.frame();
+  return frame != nullptr ? frame->loopBase : 0;
 }
 
 void Interpreter::signalLoopJump(int level) {
@@ -74,35 +76,29 @@ void Interpreter::signalLoopJump(int level) {
   flowLoopLevel = level;
 }
 
-void Interpreter::leaveLoop(int level) {
-  loopTable->removeByNumber(static_cast<std::int16_t>(level));
-  loopDepth = level - 1;
-}
-
 // Opens a loop of the kind that starts at the scan position, one level
 // deeper.
 void Interpreter::openLoop(int kind) {
-  ++loopDepth;
-  forgetForLoop(loopDepth);
-  LoopRecord& loop = loopTable->current();
+  const int level = loops_.open();
+  LoopRecord& loop = loops_.table().current();
   loop = LoopRecord{};
-  loop.level = static_cast<std::int16_t>(loopDepth);
+  loop.level = static_cast<std::int16_t>(level);
   loop.kind = static_cast<std::int16_t>(kind);
   loop.startLine = static_cast<std::uint16_t>(scanner_.lineNumber);
   loop.startPosition = static_cast<std::int16_t>(scanner_.linePos);
-  loopTable->put();
+  loops_.table().put();
 }
 
 // The innermost loop, met at its closing statement (raises `error` unless
 // it is of `kind`); its end is recorded the first time.
 LoopRecord Interpreter::reachLoopEnd(int kind, ScriptError unbalanced) {
-  if (!findInnermostLoop() || loopTable->current().kind != kind) raise(unbalanced);
-  LoopRecord loop = loopTable->current();
+  if (!findInnermostLoop() || loops_.table().current().kind != kind) raise(unbalanced);
+  LoopRecord loop = loops_.table().current();
   if (loop.endLine == 0) {
     loop.endLine = static_cast<std::uint16_t>(scanner_.lineNumber);
     loop.endPosition = static_cast<std::int16_t>(scanner_.linePos);
-    loopTable->current() = loop;
-    loopTable->put();
+    loops_.table().current() = loop;
+    loops_.table().put();
   }
   return loop;
 }
@@ -117,7 +113,7 @@ void Interpreter::exitLoop(const LoopRecord& loop, int level, int opener, int cl
     skipTo(TokenSet{closer}, opener, closer);
     if (scanner_.token != closer) raise(missingCloser);
   }
-  leaveLoop(level);
+  loops_.leave(level);
 }
 
 void Interpreter::whileStatement() {
@@ -127,10 +123,10 @@ void Interpreter::whileStatement() {
 
 void Interpreter::whileTest() {
   const bool condition = booleanExpression();
-  const int level = loopDepth;
+  const int level = loops_.depth();
   if (!condition) {
-    loopTable->findByNumber(static_cast<std::int16_t>(level));
-    const LoopRecord loop = loopTable->current();
+    loops_.table().findByNumber(static_cast<std::int16_t>(level));
+    const LoopRecord loop = loops_.table().current();
     exitLoop(loop, level, tok::kwWhile, tok::kwWend, ScriptError::endWhileExpected);
   }
   signalLoopJump(level);
@@ -146,10 +142,8 @@ void Interpreter::forStatement() {
   const VarRecord variable = expectVariable();
   if (!isNumericKind(variable.valueType)) raise(ScriptError::numericVariableExpected);
   expect(tok::assign, ":=");
-  ++loopDepth;
-  forgetForLoop(loopDepth);
   LoopRecord loop{};
-  loop.level = static_cast<std::int16_t>(loopDepth);
+  loop.level = static_cast<std::int16_t>(loops_.open());
   loop.kind = tok::kwFor;
   loop.varLevel = variable.level;
   loop.varName = variable.name;
@@ -170,15 +164,15 @@ void Interpreter::forStatement() {
   }
   loop.startLine = static_cast<std::uint16_t>(scanner_.lineNumber);
   loop.startPosition = static_cast<std::int16_t>(scanner_.linePos);
-  loopTable->current() = loop;
-  loopTable->put();
+  loops_.table().current() = loop;
+  loops_.table().put();
   forTest();
 }
 
 void Interpreter::forTest() {
-  const int level = loopDepth;
-  loopTable->findByNumber(static_cast<std::int16_t>(level));
-  const LoopRecord loop = loopTable->current();
+  const int level = loops_.depth();
+  loops_.table().findByNumber(static_cast<std::int16_t>(level));
+  const LoopRecord loop = loops_.table().current();
   double value = 0.0;
   if (varTable->findByKey(loop.varLevel, loop.varName.view())) {
     const VarRecord& variable = varTable->current();
@@ -208,11 +202,11 @@ void Interpreter::endForStatement() {
 void Interpreter::repeatStatement() { openLoop(tok::kwRepeat); }
 
 void Interpreter::untilStatement() {
-  if (!findInnermostLoop() || loopTable->current().kind != tok::kwRepeat) raise(ScriptError::lastLoopNotRepeat);
-  const LoopRecord loop = loopTable->current();
+  if (!findInnermostLoop() || loops_.table().current().kind != tok::kwRepeat) raise(ScriptError::lastLoopNotRepeat);
+  const LoopRecord loop = loops_.table().current();
   const bool condition = booleanExpression();
   if (condition) {
-    leaveLoop(loop.level);
+    loops_.leave(loop.level);
   } else {
     jumpTo(loop.startLine, loop.startPosition);
   }
@@ -221,7 +215,7 @@ void Interpreter::untilStatement() {
 
 void Interpreter::continueStatement() {
   if (!findInnermostLoop()) raise(ScriptError::unknownLoopContinued);
-  const LoopRecord loop = loopTable->current();
+  const LoopRecord loop = loops_.table().current();
   switch (loop.kind) {
     case tok::kwWhile:
       jumpTo(loop.startLine, loop.startPosition);

@@ -90,7 +90,6 @@ Interpreter::Interpreter()
       pvtTable(std::make_unique<PvtTable>("PVT")),
       varTable(std::make_unique<VarTable>("VAR")),
       prmTable(std::make_unique<PrmTable>("PRM")),
-      loopTable(std::make_unique<LoopTable>("LOOP")),
       openFiles(std::make_shared<OpenTextFiles>()) {
   measureStack(stackBase_, stackLimit_);
   pushExitAction([files = openFiles] { files->closeAll(); });
@@ -186,7 +185,7 @@ void Interpreter::resetScript() {
   }
   pvtTable = std::make_unique<PvtTable>("pvt");
   routineTableChanged();
-  loopTable = std::make_unique<LoopTable>("LOOP");
+  loops_.clear();
 }
 
 void Interpreter::loadScript(std::string_view fileName) {
@@ -196,7 +195,7 @@ void Interpreter::loadScript(std::string_view fileName) {
   definingRoutine.clear();
   scanner_.lineNumber = 0;
   callDepth = 0;
-  loopDepth = 0;
+  loops_.unwind();
   flow = Flow::normal;
   resetScript();
   registerExtensions();

@@ -15,11 +15,12 @@
 #include <string_view>
 #include <vector>
 
+#include "interp/call_stack.h"
 #include "interp/compiled_expression.h"
 #include "interp/construct_check.h"
 #include "interp/error_messages.h"
 #include "interp/expression_cache.h"
-#include "interp/for_loop_binding.h"
+#include "interp/loop_stack.h"
 #include "interp/position_slots.h"
 #include "interp/remembered_assignment.h"
 #include "interp/remembered_skip.h"
@@ -42,62 +43,6 @@ namespace kvn {
 // Thrown when an error report returns (it only does for an interpreter
 // whose `error` does not end the program); unwinds the run.
 struct ScriptAbort {};
-
-// A saved scanner position.
-struct SavedPosition {
-  std::int32_t lineNumber = 0;
-  int token = 0;
-  std::string tokenText;
-  int callDepth = 0;
-  int linePos = 0;
-};
-
-// The frame of a running script routine (and of the outermost one).
-struct CallFrame {
-  LclTable localNames{"LCL"};
-  ValueType resultType = ValueType::none;
-  Name30 routineName;
-  int loopBase = 0;  // loopDepth when the routine started: its loops lie above
-};
-
-// Storage for one by-value argument: of a system function or EXTERNAL call
-// for the call, of a script routine for as long as the routine runs.
-struct ArgumentTemporary {
-  ValueType type = ValueType::none;
-  union {
-    double real;
-    std::int16_t integer;
-    std::uint16_t word;
-    std::uint8_t byte;
-    std::int32_t longint;
-    std::uint32_t pointer;
-  } number{};
-  std::uint8_t string[limits::stringLength + 1] = {};
-  PcharStorage pchar;
-};
-
-// One argument of a script routine call, evaluated in the caller's scope
-// and waiting to be bound to its parameter.
-struct ScriptArgument {
-  const PrmRecord* parameter = nullptr;  // in the frame's parameter list
-  void* storage = nullptr;  // by value: a temporary of the frame; by reference: the variable's
-};
-
-// The arguments of one call in progress. A script routine's parameters
-// store their values in the frame's temporaries: the frame lives as long
-// as the call, so they need no storage of their own.
-struct ArgumentFrame {
-  std::vector<void*> slots;
-  std::deque<ArgumentTemporary> temporaries;  // a deque: slots keep pointing into it as it grows
-  std::size_t usedTemporaries = 0;
-  std::shared_ptr<const ParameterList> parameters;
-  std::vector<ScriptArgument> scriptArguments;
-
-  ArgumentTemporary& nextTemporary() {
-    if (temporaries.size() <= usedTemporaries) temporaries.emplace_back();
-    return temporaries[usedTemporaries++];
-  }
-};
 
 // How control leaves the statements being run.
 enum class Flow : std::uint8_t {
@@ -204,7 +149,6 @@ class Interpreter : public LibraryContext {
   std::string definingRoutine;
   int callDepth = 0;
   std::int32_t lineCount = 0;
-  int loopDepth = 0;
   bool errorFlag = false;
   std::string scriptName;  // the file name as loaded
   bool runningScript = false;  // the scan position is a place in the script being run
@@ -217,18 +161,10 @@ class Interpreter : public LibraryContext {
   std::unique_ptr<PvtTable> pvtTable;
   std::unique_ptr<VarTable> varTable;
   std::unique_ptr<PrmTable> prmTable;
-  std::unique_ptr<LoopTable> loopTable;
   std::unique_ptr<LblTable> lookTable;  // only while loading
 
-  // The stacks of saved positions, call frames and argument frames; each
-  // keeps its released entries for reuse.
-  std::vector<SavedPosition> positionStack;
-  std::size_t positionDepth = 0;
-  std::vector<std::unique_ptr<CallFrame>> callFrames;
-  std::size_t frameDepth = 0;
-  CallFrame* callFrame = nullptr;
-  std::vector<std::unique_ptr<ArgumentFrame>> argumentFrames;
-  std::size_t argumentDepth = 0;
+  // The loops open in the running script.
+  const LoopStack& loops() const { return loops_; }
 
   // The text files of the script; those left open are written out at any end.
   std::shared_ptr<OpenTextFiles> openFiles;
@@ -259,7 +195,7 @@ class Interpreter : public LibraryContext {
   void openLoop(int kind);
   LoopRecord reachLoopEnd(int kind, ScriptError unbalanced);
   void exitLoop(const LoopRecord& loop, int level, int opener, int closer, ScriptError missingCloser);
-  void leaveLoop(int level);
+  int loopBase() const;
   void signalLoopJump(int level);
 
   void writeStatement(bool newLine);
@@ -296,12 +232,9 @@ class Interpreter : public LibraryContext {
   void bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot);
   void checkReferenceType(ValueType parameterType, ValueType variableType);
   void storeByAssignment(ValueType type, void* storage);
-  CallFrame& pushCallFrame(std::string_view routineName, ValueType resultType);
+  void runScriptRoutine(PrcRecord& routine, ArgumentFrame* arguments);
   void enterRoutineBody(PrcRecord& routine, CallFrame& frame);
-  void popCallFrame();
-  ArgumentFrame& pushArgumentFrame();
   void popArgumentFrame();
-  void discardRoutineLoops();
 
   // File procedures.
   void fileOperation(int procCode);
@@ -344,7 +277,6 @@ class Interpreter : public LibraryContext {
 
   // FOR loops bound for ENDFOR (interp/bound_for_loops.cpp).
   void bindForLoop(const LoopRecord& loop);
-  void forgetForLoop(int level);
   bool runBoundEndFor();
 
   // Remembered assignments (interp/remembered_assignments.cpp).
@@ -356,8 +288,9 @@ class Interpreter : public LibraryContext {
   void skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer);
 
   Scanner scanner_;
+  CallStack calls_;
+  LoopStack loops_;
   ExpressionCache expressionCache_;
-  std::vector<ForLoopBinding> forBindings_;  // by loop level
   PositionSlots<RememberedAssignment> assignments_;
   PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
   std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table

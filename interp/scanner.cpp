@@ -360,8 +360,7 @@ int Interpreter::lookUpName(std::string_view word) {
 }
 
 void Interpreter::pushPosition() {
-  if (positionDepth == positionStack.size()) positionStack.emplace_back();
-  SavedPosition& saved = positionStack[positionDepth++];
+  SavedPosition& saved = calls_.pushPosition();
   saved.lineNumber = scanner_.lineNumber;
   saved.token = scanner_.token;
   saved.tokenText.assign(scanner_.tokenText);
@@ -370,15 +369,14 @@ void Interpreter::pushPosition() {
 }
 
 void Interpreter::popPosition() {
-  if (positionDepth == 0) raise(ScriptError::unbalancedPositions);
-  SavedPosition& saved = positionStack[--positionDepth];
-  scanner_.lineNumber = saved.lineNumber;
-  scanner_.token = saved.token;
-  scanner_.tokenText.swap(saved.tokenText);
-  callDepth = saved.callDepth;
-  scanner_.linePos = saved.linePos;
+  SavedPosition* saved = calls_.popPosition();
+  if (saved == nullptr) raise(ScriptError::unbalancedPositions);
+  scanner_.lineNumber = saved->lineNumber;
+  scanner_.token = saved->token;
+  scanner_.tokenText.swap(saved->tokenText);
+  callDepth = saved->callDepth;
+  scanner_.linePos = saved->linePos;
   setLine(scanner_.lineNumber);
 }
-
 
 }  // namespace kvn

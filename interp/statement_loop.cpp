@@ -15,7 +15,7 @@ namespace kvn {
 // leaves every branch of the routine.
 void Interpreter::runBlock(const TokenSet& stopSet) {
   checkNesting();
-  const int entryLoopDepth = loopDepth;
+  const int entryLoopDepth = loops_.depth();
   for (;;) {
     endProgramOnStopSignal();
     if (!runNextStatement(stopSet)) return;
@@ -75,7 +75,7 @@ void Interpreter::dispatchStatement() {
     case tok::kwReadln: readlnStatement(); return;
     case tok::routineName: {
       const std::string_view name = std::string_view(scanner_.tokenText).substr(0, limits::nameLength);
-      if (callFrame != nullptr && callFrame->routineName == name && peekToken() == tok::assign) {
+      if (calls_.frame() != nullptr && calls_.frame()->routineName == name && peekToken() == tok::assign) {
         nextToken();
         assignResult();
         if (peekToken() == tok::semicolon) nextToken();
@@ -104,17 +104,31 @@ void Interpreter::enterRoutineBody(PrcRecord& routine, CallFrame& frame) {
   frame.resultType = routine.resultType;
 }
 
+// Runs a script routine called from a running one: its frame (with the
+// arguments bound when there are any), one call level deeper, the position
+// to return to saved, from its first statement until it ends.
+void Interpreter::runScriptRoutine(PrcRecord& routine, ArgumentFrame* arguments) {
+  CallFrame& frame = calls_.pushFrame(routine.name.view(), routine.resultType, loops_.depth());
+  if (arguments != nullptr) bindScriptArguments(*arguments, callDepth + 1, frame);
+  ++callDepth;
+  pushPosition();
+  enterRoutineBody(routine, frame);
+  runBlock(TokenSet{});
+  if (flow == Flow::leaveRoutine) flow = Flow::normal;
+}
+
+// The outermost routine is no call: it runs at call depth 0 with no
+// position to return to, so that its end ends the run.
 void Interpreter::run(std::string_view routineName) {
   const std::string name = upperCase(routineName.substr(0, limits::nameLength));
   flow = Flow::normal;
-  positionDepth = 0;
-  while (frameDepth > 0) popCallFrame();
+  calls_.dropPositions();
+  calls_.popAllFrames();
   callDepth = 0;
-  loopDepth = 0;
+  loops_.unwind();
   if (!prcTable->findByName(name)) raise(ScriptError::procedureNotDefined, name);
   PrcRecord routine = prcTable->current();
-  CallFrame& frame = pushCallFrame(routine.name.view(), routine.resultType);
-  frame.loopBase = 0;
+  CallFrame& frame = calls_.pushFrame(routine.name.view(), routine.resultType, 0);
   const RunningScript running(*this);
   enterRoutineBody(routine, frame);
   errorFlag = false;
@@ -130,13 +144,7 @@ void Interpreter::callRoutine(std::string_view routineName) {
   }
   PrcRecord routine = prcTable->current();
   if (callDepth >= maxCallDepth) runtimeError(runtime_codes::stackOverflow);
-  CallFrame& frame = pushCallFrame(routine.name.view(), routine.resultType);
-  frame.loopBase = loopDepth;
-  ++callDepth;
-  pushPosition();
-  enterRoutineBody(routine, frame);
-  runBlock(TokenSet{});
-  if (flow == Flow::leaveRoutine) flow = Flow::normal;
+  runScriptRoutine(routine, nullptr);
   prcTable->current() = kept;
 }
 

@@ -25,46 +25,11 @@ void closeEndingFile(const VarRecord& variable) {
 
 }  // namespace
 
-CallFrame& Interpreter::pushCallFrame(std::string_view routineName, ValueType resultType) {
-  if (frameDepth == callFrames.size()) callFrames.push_back(std::make_unique<CallFrame>());
-  CallFrame& frame = *callFrames[frameDepth++];
-  frame.localNames.clear();
-  frame.routineName.assign(routineName);
-  frame.resultType = resultType;
-  frame.loopBase = loopDepth;
-  callFrame = &frame;
-  return frame;
-}
-
-void Interpreter::popCallFrame() {
-  if (frameDepth == 0) return;
-  --frameDepth;
-  callFrames[frameDepth]->localNames.clear();
-  callFrame = frameDepth > 0 ? callFrames[frameDepth - 1].get() : nullptr;
-}
-
-ArgumentFrame& Interpreter::pushArgumentFrame() {
-  if (argumentDepth == argumentFrames.size()) argumentFrames.push_back(std::make_unique<ArgumentFrame>());
-  ArgumentFrame& frame = *argumentFrames[argumentDepth++];
-  frame.slots.clear();
-  frame.usedTemporaries = 0;
-  frame.scriptArguments.clear();
-  return frame;
-}
-
+// The call area goes back to the arguments of the call the finished one
+// was made within.
 void Interpreter::popArgumentFrame() {
-  if (argumentDepth == 0) return;
-  ArgumentFrame& frame = *argumentFrames[--argumentDepth];
-  for (std::size_t i = 0; i < frame.usedTemporaries; ++i) {
-    frame.temporaries[i].pchar.text.clear();
-    frame.temporaries[i].pchar.present = false;
-  }
-  frame.usedTemporaries = 0;
-  frame.slots.clear();
-  frame.parameters.reset();
-  if (argumentDepth > 0) {
-    const ArgumentFrame& below = *argumentFrames[argumentDepth - 1];
-    callArea.arguments.assign(below.slots.begin(), below.slots.end());
+  if (const ArgumentFrame* below = calls_.popArguments()) {
+    callArea.arguments.assign(below->slots.begin(), below->slots.end());
   }
 }
 
@@ -190,9 +155,9 @@ void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& fr
 }
 
 bool Interpreter::invokeRoutine() {
-  ArgumentFrame& arguments = pushArgumentFrame();
+  ArgumentFrame& arguments = calls_.pushArguments();
   ensureHeader();
-  const PrcRecord routine = prcTable->current();
+  PrcRecord routine = prcTable->current();
   const bool fileProcedure = routine.kind == RoutineKind::fileProcedure;
   const bool hasArguments = routine.paramCount != 0 || fileProcedure;
   if (hasArguments) expect(tok::openParen, "(");
@@ -201,13 +166,7 @@ bool Interpreter::invokeRoutine() {
       if (callDepth >= maxCallDepth) runtimeError(runtime_codes::stackOverflow);
       checkNesting();
       evaluateScriptArguments(routine, arguments);
-      CallFrame& frame = pushCallFrame(routine.name.view(), routine.resultType);
-      bindScriptArguments(arguments, callDepth + 1, frame);
-      ++callDepth;
-      pushPosition();
-      jumpTo(routine.startLine, routine.startPosition);
-      runBlock(TokenSet{});
-      if (flow == Flow::leaveRoutine) flow = Flow::normal;
+      runScriptRoutine(routine, &arguments);
       break;
     }
     case RoutineKind::system:
@@ -239,7 +198,7 @@ bool Interpreter::invokeRoutine() {
 }
 
 void Interpreter::assignResult() {
-  const ValueType type = callFrame != nullptr ? callFrame->resultType : ValueType::none;
+  const ValueType type = calls_.frame() != nullptr ? calls_.frame()->resultType : ValueType::none;
   switch (type) {
     case ValueType::none:
     case ValueType::text:
@@ -286,17 +245,9 @@ void Interpreter::returnStatement() {
   endRoutine();
 }
 
-void Interpreter::discardRoutineLoops() {
-  const int base = callFrame != nullptr ? callFrame->loopBase : 0;
-  for (int level = loopDepth; level > base; --level) {
-    loopTable->removeByNumber(static_cast<std::int16_t>(level));
-  }
-  if (loopDepth > base) loopDepth = base;
-}
-
 void Interpreter::dropLocals() {
-  if (callFrame == nullptr) return;
-  LclTable& names = callFrame->localNames;
+  if (calls_.frame() == nullptr) return;
+  LclTable& names = calls_.frame()->localNames;
   const auto level = static_cast<std::int16_t>(callDepth);
   const bool untouched = scopeGenerations_.unchangedSinceBinding(level);
   VarRecord variable;
@@ -310,14 +261,19 @@ void Interpreter::dropLocals() {
     }
   }
   scopeGenerations_.routineEnded(level, untouched);
-  discardRoutineLoops();
-  popCallFrame();
+  loops_.dropAbove(loopBase());
+  calls_.popFrame();
 }
 
+// The call depth is raised before the return position is saved, so the
+// position keeps the routine's own depth: the first lowering tells whether
+// the routine was the outermost one (depth 0), the position taken back
+// restores the routine's depth, and the second lowering leaves the
+// caller's.
 void Interpreter::endRoutine() {
   dropLocals();
   --callDepth;
-  if (callDepth < 0 || positionDepth == 0) {
+  if (callDepth < 0 || !calls_.hasPositions()) {
     scanner_.token = tok::end;
     flow = Flow::endRun;
     return;

@@ -101,7 +101,7 @@ void Interpreter::declareVariables(int level) {
     varTable->put();  // a full table ends the run here: the storage is still the guard's
     storage.release();
     localsChanged(level);
-    if (level != -1 && callFrame != nullptr) callFrame->localNames.putByName(name);
+    if (level != -1 && calls_.frame() != nullptr) calls_.frame()->localNames.putByName(name);
     if (peekToken() == tok::semicolon) nextToken();
   }
   nextToken();

@@ -1,0 +1,62 @@
+// The stacks a running script grows and shrinks with its calls: the frames
+// of the script routines running, the arguments of the calls being made
+// and the positions to return to. Each keeps its released entries for
+// reuse, so a call allocates nothing once the stack has been that deep.
+//
+// The saved positions live here rather than in the Scanner: each is where
+// a call returns to (reading a routine's header the first time is a detour
+// of the same kind), and it keeps the call depth to return to along with
+// the scan position and token.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interp/call_frames.h"
+
+namespace kvn {
+
+// A scan position to return to, with the token read there and the call
+// depth of that place.
+struct SavedPosition {
+  std::int32_t lineNumber = 0;
+  int linePos = 0;
+  int token = 0;
+  std::string tokenText;
+  int callDepth = 0;
+};
+
+class CallStack {
+ public:
+  // The innermost running routine's frame; null outside every routine.
+  CallFrame* frame() const { return frame_; }
+  CallFrame& pushFrame(std::string_view routineName, ValueType resultType, int loopBase);
+  void popFrame();
+  void popAllFrames();
+
+  ArgumentFrame& pushArguments();
+  // Drops the innermost argument frame; the one below it, null if none.
+  const ArgumentFrame* popArguments();
+
+  // A slot for the position to return to, to be filled by the caller.
+  SavedPosition& pushPosition();
+  // The position last pushed, taken off the stack; null when none is left.
+  SavedPosition* popPosition();
+  bool hasPositions() const { return positionDepth_ > 0; }
+  void dropPositions() { positionDepth_ = 0; }
+
+ private:
+  std::vector<std::unique_ptr<CallFrame>> frames_;
+  std::size_t frameDepth_ = 0;
+  CallFrame* frame_ = nullptr;
+  std::vector<std::unique_ptr<ArgumentFrame>> argumentFrames_;
+  std::size_t argumentDepth_ = 0;
+  std::vector<SavedPosition> positions_;
+  std::size_t positionDepth_ = 0;
+};
+
+}  // namespace kvn

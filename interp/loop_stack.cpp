@@ -1,0 +1,40 @@
+#include "interp/loop_stack.h"
+
+namespace kvn {
+
+// (Loop depth only grows through opening loops, so a binding not forgotten
+// here is the record at its level whenever the depth is back at that level.)
+int LoopStack::open() {
+  ++depth_;
+  if (static_cast<std::size_t>(depth_) < bindings_.size()) bindings_[static_cast<std::size_t>(depth_)].valid = false;
+  return depth_;
+}
+
+void LoopStack::leave(int level) {
+  table_->removeByNumber(static_cast<std::int16_t>(level));
+  depth_ = level - 1;
+}
+
+bool LoopStack::findInnermost(int base) {
+  if (depth_ <= base) return false;
+  return table_->findByNumber(static_cast<std::int16_t>(depth_));
+}
+
+void LoopStack::dropAbove(int base) {
+  for (int level = depth_; level > base; --level) table_->removeByNumber(static_cast<std::int16_t>(level));
+  if (depth_ > base) depth_ = base;
+}
+
+ForLoopBinding& LoopStack::bindingAt(int level) {
+  const auto index = static_cast<std::size_t>(level);
+  if (bindings_.size() <= index) bindings_.resize(index + 1);
+  return bindings_[index];
+}
+
+const ForLoopBinding* LoopStack::boundAt(int level) const {
+  if (level < 0 || static_cast<std::size_t>(level) >= bindings_.size()) return nullptr;
+  const ForLoopBinding& binding = bindings_[static_cast<std::size_t>(level)];
+  return binding.valid ? &binding : nullptr;
+}
+
+}  // namespace kvn
