@@ -57,6 +57,9 @@ std::string_view Interpreter::getWord(std::string_view text, int& pos, bool upca
   while (pos <= size && !stopSet[static_cast<unsigned char>(text[static_cast<std::size_t>(pos - 1)])]) ++pos;
   out.assign(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(pos - start)));
   if (upcase) upcaseInPlace(out);
+  // The byte 255 is no stop character, yet it never ends a longer word: the
+  // word is cut before it and the position steps back, so that it is read
+  // again as a word of its own (and, alone, found as no name).
   if (out.size() > 1 && static_cast<unsigned char>(out.back()) == 255) {
     out.pop_back();
     --pos;

@@ -2,7 +2,7 @@
 // EXTERNAL calls, the call of each routine kind, results, RETURN and routine
 // ends. Script routine arguments: lang/script_arguments.cpp.
 #include "interp/interpreter.h"
-#include "lang/type_keywords.h"
+#include "interp/type_keywords.h"
 #include "lang/text_file.h"
 #include "lang/value_storage.h"
 #include "platform/io_result.h"

@@ -1,7 +1,7 @@
 // Declaration blocks (GLOBAL, LOCAL, VAR ... ENDVAR) and the assignment
 // statement.
 #include "interp/interpreter.h"
-#include "lang/type_keywords.h"
+#include "interp/type_keywords.h"
 #include "lang/value_storage.h"
 
 namespace kvn {
@@ -78,6 +78,9 @@ void Interpreter::declareVariables(int level) {
     const std::string name = scanner_.tokenText;
     if (varTable->findByKey(static_cast<std::int16_t>(level), name)) raise(ScriptError::duplicateSymbol, name);
     expect(tok::colon, ":");
+    // ARRAY is a keyword but no type: it is skipped on purpose, left to be
+    // read as the next declaration's name, which a keyword cannot be, so
+    // `x : ARRAY` ends the block with the error for a bad name.
     if (peekToken() == tok::kwArray) continue;
     nextToken();
     const ValueType type = typeOfKeyword(scanner_.token);

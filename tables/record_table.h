@@ -139,21 +139,11 @@ class RecordTable {
     index_.reset();
   }
 
-  // Replaces the record last read by `next` with `current`.
-  void updateCurrent() {
-    scratch_ = current();
-    Record& stored = storedAt(position_ - 1);
-    if (Record::compareKeys(stored, scratch_) != 0) index_.drop();
-    stored = scratch_;
-  }
-
   // Adds a copy of `scratch` at the end, without ordering.
   void append() {
     index_.drop();
     appendCopy(scratch_);
   }
-
-  void clearLookAhead() { lookAhead() = Record{}; }
 
   // Saved-table files: the records one after another in key order, each
   // exactly Record::fileSize bytes. No I/O failure is reported.
