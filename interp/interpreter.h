@@ -1,6 +1,7 @@
-// The interpreter: everything about one script — its lines, routines,
-// variables and open loops, the scanner state and the error state — and
-// the operations that load and run it.
+// The interpreter: everything about one script — its lines, routines and
+// variables, the error state and, in objects of their own, the scanner
+// (interp/scanner.h), the call stack (interp/call_stack.h) and the open
+// loops (interp/loop_stack.h) — and the operations that load and run it.
 //
 // Scripts are never compiled: statements are read token by token from the
 // stored lines each time they run. Every error in a script ends the run
@@ -8,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -26,7 +26,6 @@
 #include "interp/remembered_skip.h"
 #include "interp/scanner.h"
 #include "interp/scope_generations.h"
-#include "interp/token_cache.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
 #include "lang/call_area.h"
