@@ -3,7 +3,7 @@
 // without finding the loop record and the variable again.
 #include "interp/interpreter.h"
 #include "lang/arithmetic.h"
-#include "lang/value_storage.h"
+#include "lang/stored_value.h"
 #include "tables/cache_switch.h"
 
 namespace kvn {
@@ -19,8 +19,7 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
   ForLoopBinding& binding = forBindings_[level];
   binding.valid = true;
   binding.variableGeneration = visibleVariableGeneration();
-  binding.storage = variable.value;
-  binding.type = variable.valueType;
+  binding.variable = variable.value.reference();
   binding.limit = loop.limit;
   binding.step = loop.step;
   binding.startLine = loop.startLine;
@@ -47,8 +46,8 @@ bool Interpreter::runBoundEndFor() {
   if (level <= base || static_cast<std::size_t>(level) >= forBindings_.size()) return false;
   const ForLoopBinding& binding = forBindings_[static_cast<std::size_t>(level)];
   if (!binding.valid || binding.variableGeneration != visibleVariableGeneration()) return false;
-  storeNumber(binding.type, binding.storage, addReals(readNumber(binding.type, binding.storage), binding.step));
-  const double value = readNumber(binding.type, binding.storage);
+  binding.variable.storeNumber(addReals(binding.variable.number(), binding.step));
+  const double value = binding.variable.number();
   const bool goOn = binding.step > 0.0 ? value <= binding.limit : value >= binding.limit;
   if (goOn) {
     jumpTo(binding.startLine, binding.startPosition);

@@ -146,7 +146,7 @@ void Interpreter::forStatement() {
   nextToken();
   if (token != tok::localVariable && token != tok::globalVariable) raise(ScriptError::variableExpected);
   const VarRecord variable = varTable->current();
-  if (!isNumericKind(variable.valueType)) raise(ScriptError::numericVariableExpected);
+  if (!isNumericKind(variable.value.type())) raise(ScriptError::numericVariableExpected);
   expect(tok::assign, ":=");
   ++loopDepth;
   forgetForLoop(loopDepth);
@@ -156,7 +156,7 @@ void Interpreter::forStatement() {
   loop.varLevel = variable.level;
   loop.varName = variable.name;
   const double start = numericExpression();
-  storeNumber(variable.valueType, variable.value, start);
+  variable.value.storeNumber(start);
   nextToken();
   if (token == tok::kwTo) {
     loop.step = 1.0;
@@ -184,7 +184,7 @@ void Interpreter::forTest() {
   double value = 0.0;
   if (varTable->findByKey(loop.varLevel, loop.varName.view())) {
     const VarRecord& variable = varTable->current();
-    value = readNumber(variable.valueType, variable.value);
+    value = variable.value.number();
   }
   const bool goOn = loop.step > 0.0 ? value <= loop.limit : value >= loop.limit;
   if (!goOn) exitLoop(loop, level, tok::kwFor, tok::kwEndfor, ScriptError::endForExpected);
@@ -194,8 +194,8 @@ void Interpreter::forTest() {
 void Interpreter::advanceForVariable(const LoopRecord& loop) {
   if (!varTable->findByKey(loop.varLevel, loop.varName.view())) return;
   const VarRecord& variable = varTable->current();
-  const double value = addReals(readNumber(variable.valueType, variable.value), loop.step);
-  storeNumber(variable.valueType, variable.value, value);
+  const double value = addReals(variable.value.number(), loop.step);
+  variable.value.storeNumber(value);
 }
 
 void Interpreter::endForStatement() {

@@ -106,8 +106,8 @@ Interpreter::~Interpreter() {
 
 void Interpreter::releaseVariables(VarTable& table) {
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const VarRecord& record = table.at(i);
-    if (record.ownsValue) releaseStorage(record.valueType, record.value);
+    StoredValue value = table.at(i).value;
+    value.release();
   }
   table.clear();
   variableTableChanged();

@@ -31,6 +31,7 @@
 #include "lang/library_context.h"
 #include "lang/library_function.h"
 #include "lang/parameter_lists.h"
+#include "lang/stored_value.h"
 #include "lang/text_file.h"
 #include "lang/value_type.h"
 #include "platform/limits.h"
@@ -79,7 +80,7 @@ struct ArgumentTemporary {
 // and waiting to be bound to its parameter.
 struct ScriptArgument {
   const PrmRecord* parameter = nullptr;  // in the frame's parameter list
-  void* storage = nullptr;  // by value: a temporary of the frame; by reference: the variable's
+  StoredValue value;  // of the parameter's type; by value: a temporary of the frame; by reference: the variable's
 };
 
 // The arguments of one call in progress. A script routine's parameters
@@ -295,7 +296,7 @@ class Interpreter : public LibraryContext {
   void bindParameter(const ScriptArgument& argument, int level, CallFrame& frame);
   void bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot);
   void checkReferenceType(ValueType parameterType, ValueType variableType);
-  void storeByAssignment(ValueType type, void* storage);
+  void storeByAssignment(const StoredValue& target);
   CallFrame& pushCallFrame(std::string_view routineName, ValueType resultType);
   void enterRoutineBody(PrcRecord& routine, CallFrame& frame);
   void popCallFrame();

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lang/value_type.h"
+#include "lang/stored_value.h"
 
 namespace kvn {
 
@@ -32,8 +32,7 @@ struct RememberedAssignment {
   int valuePos = 0;
   std::string_view valueText;
 
-  void* storage = nullptr;
-  ValueType type = ValueType::none;
+  StoredValue target;  // a reference to V's storage
 };
 
 }  // namespace kvn

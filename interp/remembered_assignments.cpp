@@ -39,7 +39,7 @@ bool Interpreter::runRememberedAssignment() {
   lineNumber = assignment->valueLine;
   linePos = assignment->valuePos;
   currentLine = assignment->valueText;
-  storeByAssignment(assignment->type, assignment->storage);
+  storeByAssignment(assignment->target);
   if (semicolonFollows()) nextToken();
   return true;
 }
@@ -73,7 +73,7 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
   }
   const VarRecord target = varTable->current();
   varTable->current() = kept;
-  if (!found || target.isConstant != 0 || !keptTargetType(target.valueType)) return;
+  if (!found || target.isConstant != 0 || !keptTargetType(target.value.type())) return;
   assignment->state = RememberedAssignment::State::ready;
   assignment->variableGeneration = visibleVariableGeneration();
   assignment->routineGeneration = routineGeneration_;
@@ -86,8 +86,7 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
   assignment->valueLine = assign->endLine;
   assignment->valuePos = assign->endPos;
   assignment->valueText = lineText(assign->endLine);
-  assignment->storage = target.value;
-  assignment->type = target.valueType;
+  assignment->target = target.value.reference();
 }
 
 }  // namespace kvn

@@ -4,7 +4,7 @@
 #include "interp/interpreter.h"
 #include "lang/type_keywords.h"
 #include "lang/text_file.h"
-#include "lang/value_storage.h"
+#include "lang/stored_value.h"
 #include "platform/io_result.h"
 #include "platform/limits.h"
 #include "platform/runtime_error.h"
@@ -20,8 +20,8 @@ bool isVariableToken(int code) { return code == tok::localVariable || code == to
 // A TEXT file left open by its routine is written out when its variable
 // ends; a failure there is the failed write it is (run-time error 101).
 void closeEndingFile(const VarRecord& variable) {
-  if (variable.valueType != ValueType::text) return;
-  const int code = static_cast<TextFile*>(variable.value)->close();
+  if (variable.value.type() != ValueType::text) return;
+  const int code = variable.value.textFile().close();
   if (code == io_codes::diskWriteError) runtimeError(code);
 }
 
@@ -158,8 +158,8 @@ void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& fr
     nextToken();
     if (!isVariableToken(token)) raise(ScriptError::variableExpected);
     const VarRecord& variable = varTable->current();
-    checkReferenceType(parameter.valueType, variable.valueType);
-    frame.slots[slot] = variable.value;
+    checkReferenceType(parameter.valueType, variable.value.type());
+    frame.slots[slot] = variable.value.address();
     return;
   }
   ArgumentTemporary& temporary = frame.nextTemporary();
@@ -187,7 +187,7 @@ void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& fr
         frame.slots[slot] = &temporary.pchar;
         return;
       }
-      storeByAssignment(parameter.valueType, &temporary.number);
+      storeByAssignment(StoredValue(parameter.valueType, &temporary.number));
       frame.slots[slot] = &temporary.number;
       return;
   }
@@ -262,25 +262,25 @@ void Interpreter::assignResult() {
       callArea.pcharResult.present = true;
       return;
     case ValueType::real:
-      storeByAssignment(type, &callArea.realResult);
+      storeByAssignment(StoredValue(type, &callArea.realResult));
       return;
     case ValueType::integer:
-      storeByAssignment(type, &callArea.integerResult);
+      storeByAssignment(StoredValue(type, &callArea.integerResult));
       return;
     case ValueType::word:
-      storeByAssignment(type, &callArea.wordResult);
+      storeByAssignment(StoredValue(type, &callArea.wordResult));
       return;
     case ValueType::byte:
-      storeByAssignment(type, &callArea.byteResult);
+      storeByAssignment(StoredValue(type, &callArea.byteResult));
       return;
     case ValueType::longint:
-      storeByAssignment(type, &callArea.longResult);
+      storeByAssignment(StoredValue(type, &callArea.longResult));
       return;
     case ValueType::character:
-      storeByAssignment(type, &callArea.charResult);
+      storeByAssignment(StoredValue(type, &callArea.charResult));
       return;
     case ValueType::boolean:
-      storeByAssignment(type, &callArea.booleanResult);
+      storeByAssignment(StoredValue(type, &callArea.booleanResult));
       return;
   }
 }
@@ -308,9 +308,9 @@ void Interpreter::dropLocals() {
     if (!varTable->takeByKey(level, names.at(i).name.view(), variable)) continue;
     varTable->current() = variable;  // where a lookup leaves it
     localsChanged(level);
-    if (variable.ownsValue) {
+    if (variable.value.owned()) {
       closeEndingFile(variable);
-      releaseStorage(variable.valueType, variable.value);
+      variable.value.release();
     }
   }
   scopeGenerations_.routineEnded(level, untouched);

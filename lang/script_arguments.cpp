@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "interp/interpreter.h"
-#include "lang/value_storage.h"
+#include "lang/stored_value.h"
 
 namespace kvn {
 namespace {
@@ -50,12 +50,14 @@ ScriptArgument Interpreter::evaluateScriptArgument(const PrmRecord& parameter, A
     nextToken();
     if (!isVariableToken(token)) raise(ScriptError::variableExpected);
     const VarRecord& variable = varTable->current();
-    checkReferenceType(parameter.valueType, variable.valueType);
-    argument.storage = variable.value;
+    checkReferenceType(parameter.valueType, variable.value.type());
+    // The parameter's type over the variable's storage: an INTEGER
+    // parameter reads a WORD variable's 16 bits as INTEGER.
+    argument.value = StoredValue(parameter.valueType, variable.value.address());
     return argument;
   }
-  argument.storage = clearedStorage(frame.nextTemporary(), parameter.valueType);
-  storeByAssignment(parameter.valueType, argument.storage);
+  argument.value = StoredValue(parameter.valueType, clearedStorage(frame.nextTemporary(), parameter.valueType));
+  storeByAssignment(argument.value);
   return argument;
 }
 
@@ -74,12 +76,11 @@ void Interpreter::bindParameter(const ScriptArgument& argument, int level, CallF
   record = VarRecord{};
   record.level = static_cast<std::int16_t>(level);
   record.name = parameter.name;
-  record.valueType = parameter.valueType;
-  record.value = argument.storage;
+  record.value = argument.value;
   // Two parameters of one name: the later one takes the name (the
   // storage of the earlier one stays the frame's).
   VarRecord earlier;
-  if (varTable->putReplacing(earlier) && earlier.ownsValue) releaseStorage(earlier.valueType, earlier.value);
+  if (varTable->putReplacing(earlier)) earlier.value.release();
   localsChanged(level);
   frame.localNames.putByName(parameter.name.view());
 }
@@ -89,7 +90,7 @@ void Interpreter::bindScriptArguments(ArgumentFrame& arguments, int level, CallF
   binding_.clear();
   for (const ScriptArgument& argument : arguments.scriptArguments) {
     bindParameter(argument, level, frame);
-    binding_.push_back(BoundVariable{argument.parameter->name, argument.parameter->valueType, argument.storage});
+    binding_.push_back(BoundVariable{argument.parameter->name, argument.value.type(), argument.value.address()});
   }
   scopeGenerations_.bindingDone(level, stampBefore, binding_);
   arguments.scriptArguments.clear();
