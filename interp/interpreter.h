@@ -87,7 +87,7 @@ struct ScriptArgument {
 // store their values in the frame's temporaries: the frame lives as long
 // as the call, so they need no storage of their own.
 struct ArgumentFrame {
-  std::vector<void*> slots;
+  std::vector<StoredValue> slots;  // references to the arguments' storage, for the call area
   std::deque<ArgumentTemporary> temporaries;  // a deque: slots keep pointing into it as it grows
   std::size_t usedTemporaries = 0;
   std::shared_ptr<const ParameterList> parameters;

@@ -153,13 +153,14 @@ void Interpreter::checkReferenceType(ValueType parameterType, ValueType variable
 }
 
 void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot) {
-  if (frame.slots.size() <= slot) frame.slots.resize(slot + 1, nullptr);
+  if (frame.slots.size() <= slot) frame.slots.resize(slot + 1);
+  const ValueType type = parameter.valueType;
   if (parameter.byReference != 0) {
     nextToken();
     if (!isVariableToken(token)) raise(ScriptError::variableExpected);
     const VarRecord& variable = varTable->current();
     checkReferenceType(parameter.valueType, variable.value.type());
-    frame.slots[slot] = variable.value.address();
+    frame.slots[slot] = StoredValue(type, variable.value.address());
     return;
   }
   ArgumentTemporary& temporary = frame.nextTemporary();
@@ -169,26 +170,27 @@ void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& fr
     case ValueType::string:
       std::fill(std::begin(temporary.string), std::end(temporary.string), std::uint8_t{0});
       storeStringBytes(temporary.string, stringExpression());
-      frame.slots[slot] = temporary.string;
+      frame.slots[slot] = StoredValue(type, temporary.string);
       return;
     case ValueType::pchar:
       temporary.pchar.text = stringExpression();
       temporary.pchar.present = true;
-      frame.slots[slot] = &temporary.pchar;
+      frame.slots[slot] = StoredValue(type, &temporary.pchar);
       return;
     case ValueType::text:
     case ValueType::none:
-      frame.slots[slot] = nullptr;
+      frame.slots[slot] = StoredValue(type, nullptr);
       return;
     default:
       if (static_cast<int>(parameter.valueType) == 4) {
         temporary.pchar.text = stringExpression();
         temporary.pchar.present = true;
-        frame.slots[slot] = &temporary.pchar;
+        frame.slots[slot] = StoredValue(type, &temporary.pchar);
         return;
       }
-      storeByAssignment(StoredValue(parameter.valueType, &temporary.number));
-      frame.slots[slot] = &temporary.number;
+      const StoredValue number(type, &temporary.number);
+      storeByAssignment(number);
+      frame.slots[slot] = number;
       return;
   }
 }

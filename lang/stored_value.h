@@ -18,7 +18,7 @@
 #include <memory>
 #include <string_view>
 
-#include "lang/call_area.h"
+#include "lang/pchar_storage.h"
 #include "lang/text_file.h"
 #include "lang/value_storage.h"
 #include "lang/value_type.h"
