@@ -10,7 +10,7 @@
 #include "interp/error_messages.h"
 #include "interp/keywords.h"
 #include "lang/builtins.h"
-#include "lang/value_storage.h"
+#include "lang/stored_value.h"
 #include "platform/console.h"
 #include "platform/exit_actions.h"
 #include "platform/limits.h"

@@ -61,9 +61,9 @@ struct CallFrame {
 };
 
 // Storage for one by-value argument: of a system function or EXTERNAL call
-// for the call, of a script routine for as long as the routine runs.
+// for the call, of a script routine for as long as the routine runs. The
+// slot or parameter that refers to it carries its type.
 struct ArgumentTemporary {
-  ValueType type = ValueType::none;
   union {
     double real;
     std::int16_t integer;

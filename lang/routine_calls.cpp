@@ -164,7 +164,6 @@ void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& fr
     return;
   }
   ArgumentTemporary& temporary = frame.nextTemporary();
-  temporary.type = parameter.valueType;
   temporary.number.real = 0.0;
   switch (parameter.valueType) {
     case ValueType::string:

@@ -13,17 +13,16 @@ namespace {
 bool isVariableToken(int code) { return code == tok::localVariable || code == tok::globalVariable; }
 
 // The temporary's storage for a value of the type, cleared as new storage
-// is; null for the types no parameter of a script routine has.
-void* clearedStorage(ArgumentTemporary& temporary, ValueType type) {
-  temporary.type = type;
+// is; no storage for the types no parameter of a script routine has.
+StoredValue clearedTemporary(ArgumentTemporary& temporary, ValueType type) {
   switch (type) {
     case ValueType::string:
       std::fill(std::begin(temporary.string), std::end(temporary.string), std::uint8_t{0});
-      return temporary.string;
+      return {type, temporary.string};
     case ValueType::pchar:
       temporary.pchar.text.clear();
       temporary.pchar.present = false;
-      return &temporary.pchar;
+      return {type, &temporary.pchar};
     case ValueType::pointer:
     case ValueType::real:
     case ValueType::integer:
@@ -33,12 +32,12 @@ void* clearedStorage(ArgumentTemporary& temporary, ValueType type) {
     case ValueType::character:
     case ValueType::boolean:
       temporary.number.real = 0.0;
-      return &temporary.number;
+      return {type, &temporary.number};
     case ValueType::text:
     case ValueType::none:
       break;
   }
-  return nullptr;
+  return {type, nullptr};
 }
 
 }  // namespace
@@ -56,7 +55,7 @@ ScriptArgument Interpreter::evaluateScriptArgument(const PrmRecord& parameter, A
     argument.value = StoredValue(parameter.valueType, variable.value.address());
     return argument;
   }
-  argument.value = StoredValue(parameter.valueType, clearedStorage(frame.nextTemporary(), parameter.valueType));
+  argument.value = clearedTemporary(frame.nextTemporary(), parameter.valueType);
   storeByAssignment(argument.value);
   return argument;
 }
