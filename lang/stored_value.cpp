@@ -31,24 +31,21 @@ StoredValue StoredValue::allocate(ValueType type, const std::shared_ptr<OpenText
   return value;
 }
 
-void StoredValue::release() {
-  if (owned_) {
-    switch (type_) {
-      case ValueType::pointer: delete &pointer(); break;
-      case ValueType::string: delete[] stringBytes(); break;
-      case ValueType::pchar: delete &pchar(); break;
-      case ValueType::real: delete &real(); break;
-      case ValueType::integer: delete &integer(); break;
-      case ValueType::word: delete &word(); break;
-      case ValueType::longint: delete &longint(); break;
-      case ValueType::byte:
-      case ValueType::character:
-      case ValueType::boolean: delete &byte(); break;
-      case ValueType::text: delete &textFile(); break;
-      case ValueType::none: break;
-    }
+void StoredValue::freeStorage() const {
+  switch (type_) {
+    case ValueType::pointer: delete &pointer(); break;
+    case ValueType::string: delete[] stringBytes(); break;
+    case ValueType::pchar: delete &pchar(); break;
+    case ValueType::real: delete &real(); break;
+    case ValueType::integer: delete &integer(); break;
+    case ValueType::word: delete &word(); break;
+    case ValueType::longint: delete &longint(); break;
+    case ValueType::byte:
+    case ValueType::character:
+    case ValueType::boolean: delete &byte(); break;
+    case ValueType::text: delete &textFile(); break;
+    case ValueType::none: break;
   }
-  *this = StoredValue{};
 }
 
 }  // namespace kvn

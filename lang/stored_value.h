@@ -36,7 +36,10 @@ class StoredValue {
   static StoredValue allocate(ValueType type, const std::shared_ptr<OpenTextFiles>& files);
   // Frees the storage if the handle owns it and leaves the handle empty; a
   // reference is only forgotten.
-  void release();
+  void release() {
+    if (owned_) freeStorage();
+    *this = StoredValue{};
+  }
 
   ValueType type() const { return type_; }
   bool owned() const { return owned_; }
@@ -67,6 +70,8 @@ class StoredValue {
   void storeNumber(double value) const { kvn::storeNumber(type_, storage_, value); }
 
  private:
+  void freeStorage() const;
+
   void* storage_ = nullptr;
   ValueType type_ = ValueType::none;
   bool owned_ = false;

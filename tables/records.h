@@ -163,11 +163,11 @@ struct VarRecord {
   std::int16_t tag = 0;
   std::int16_t level = 0;
   Name30 name;
-  StoredValue value;
   std::uint8_t isArray = 0;
   std::int32_t reserved1 = 0;
   std::int32_t reserved2 = 0;
   std::uint8_t isConstant = 0;
+  StoredValue value;  // last, where it fills no padding: the record stays 64 bytes
 
   static constexpr std::size_t fileSize = 51;
   static int compareKeys(const VarRecord& a, const VarRecord& b) {
