@@ -3,7 +3,7 @@
 // without finding the loop record and the variable again.
 #include "interp/interpreter.h"
 #include "lang/arithmetic.h"
-#include "lang/value_storage.h"
+#include "lang/stored_value.h"
 #include "tables/cache_switch.h"
 
 namespace kvn {
@@ -17,8 +17,7 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
   ForLoopBinding& binding = loops_.bindingAt(loop.level);
   binding.valid = true;
   binding.variableGeneration = visibleVariableGeneration();
-  binding.storage = variable.value;
-  binding.type = variable.valueType;
+  binding.variable = variable.value.reference();
   binding.limit = loop.limit;
   binding.step = loop.step;
   binding.startLine = loop.startLine;
@@ -36,8 +35,8 @@ bool Interpreter::runBoundEndFor() {
   const ForLoopBinding* bound = loops_.boundAt(level);
   if (bound == nullptr || bound->variableGeneration != visibleVariableGeneration()) return false;
   const ForLoopBinding& binding = *bound;
-  storeNumber(binding.type, binding.storage, addReals(readNumber(binding.type, binding.storage), binding.step));
-  const double value = readNumber(binding.type, binding.storage);
+  binding.variable.storeNumber(addReals(binding.variable.number(), binding.step));
+  const double value = binding.variable.number();
   const bool goOn = binding.step > 0.0 ? value <= binding.limit : value >= binding.limit;
   if (goOn) {
     jumpTo(binding.startLine, binding.startPosition);

@@ -10,6 +10,8 @@
 
 #include "lang/call_area.h"
 #include "lang/parameter_lists.h"
+#include "lang/pchar_storage.h"
+#include "lang/stored_value.h"
 #include "lang/value_type.h"
 #include "platform/limits.h"
 #include "tables/tables.h"
@@ -25,9 +27,9 @@ struct CallFrame {
 };
 
 // Storage for one by-value argument: of a system function or EXTERNAL call
-// for the call, of a script routine for as long as the routine runs.
+// for the call, of a script routine for as long as the routine runs. The
+// slot or parameter that refers to it carries its type.
 struct ArgumentTemporary {
-  ValueType type = ValueType::none;
   union {
     double real;
     std::int16_t integer;
@@ -44,14 +46,14 @@ struct ArgumentTemporary {
 // and waiting to be bound to its parameter.
 struct ScriptArgument {
   const PrmRecord* parameter = nullptr;  // in the frame's parameter list
-  void* storage = nullptr;  // by value: a temporary of the frame; by reference: the variable's
+  StoredValue value;  // of the parameter's type; by value: a temporary of the frame; by reference: the variable's
 };
 
 // The arguments of one call in progress. A script routine's parameters
 // store their values in the frame's temporaries: the frame lives as long
 // as the call, so they need no storage of their own.
 struct ArgumentFrame {
-  std::vector<void*> slots;
+  std::vector<StoredValue> slots;  // references to the arguments' storage, for the call area
   std::deque<ArgumentTemporary> temporaries;  // a deque: slots keep pointing into it as it grows
   std::size_t usedTemporaries = 0;
   std::shared_ptr<const ParameterList> parameters;

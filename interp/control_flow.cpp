@@ -140,7 +140,7 @@ void Interpreter::wendStatement() {
 
 void Interpreter::forStatement() {
   const VarRecord variable = expectVariable();
-  if (!isNumericKind(variable.valueType)) raise(ScriptError::numericVariableExpected);
+  if (!isNumericKind(variable.value.type())) raise(ScriptError::numericVariableExpected);
   expect(tok::assign, ":=");
   LoopRecord loop{};
   loop.level = static_cast<std::int16_t>(loops_.open());
@@ -148,7 +148,7 @@ void Interpreter::forStatement() {
   loop.varLevel = variable.level;
   loop.varName = variable.name;
   const double start = numericExpression();
-  storeNumber(variable.valueType, variable.value, start);
+  variable.value.storeNumber(start);
   nextToken();
   if (scanner_.token == tok::kwTo) {
     loop.step = 1.0;
@@ -176,7 +176,7 @@ void Interpreter::forTest() {
   double value = 0.0;
   if (varTable->findByKey(loop.varLevel, loop.varName.view())) {
     const VarRecord& variable = varTable->current();
-    value = readNumber(variable.valueType, variable.value);
+    value = variable.value.number();
   }
   const bool goOn = loop.step > 0.0 ? value <= loop.limit : value >= loop.limit;
   if (!goOn) exitLoop(loop, level, tok::kwFor, tok::kwEndfor, ScriptError::endForExpected);
@@ -186,8 +186,8 @@ void Interpreter::forTest() {
 void Interpreter::advanceForVariable(const LoopRecord& loop) {
   if (!varTable->findByKey(loop.varLevel, loop.varName.view())) return;
   const VarRecord& variable = varTable->current();
-  const double value = addReals(readNumber(variable.valueType, variable.value), loop.step);
-  storeNumber(variable.valueType, variable.value, value);
+  const double value = addReals(variable.value.number(), loop.step);
+  variable.value.storeNumber(value);
 }
 
 void Interpreter::endForStatement() {

@@ -212,8 +212,8 @@ bool ExpressionCompiler::variableOf(const ScannedToken& word, ValueType& type, c
       !in.varTable->findByKey(-1, word.text)) {
     return false;
   }
-  type = in.varTable->current().valueType;
-  storage = in.varTable->current().value;
+  type = in.varTable->current().value.type();
+  storage = in.varTable->current().value.address();
   return true;
 }
 

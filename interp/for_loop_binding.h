@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "lang/value_type.h"
+#include "lang/stored_value.h"
 
 namespace kvn {
 
@@ -14,8 +14,7 @@ struct ForLoopBinding {
   // the loop record of that level can be replaced.
   bool valid = false;
   std::uint64_t variableGeneration = 0;  // the variable table the storage was found in
-  void* storage = nullptr;
-  ValueType type = ValueType::none;
+  StoredValue variable;  // a reference to the loop variable's storage
   double limit = 0.0;
   double step = 0.0;
   std::int32_t startLine = 0;

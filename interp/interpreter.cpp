@@ -10,7 +10,7 @@
 #include "interp/error_messages.h"
 #include "interp/keywords.h"
 #include "lang/builtins.h"
-#include "lang/value_storage.h"
+#include "lang/stored_value.h"
 #include "platform/console.h"
 #include "platform/exit_actions.h"
 #include "platform/limits.h"
@@ -104,8 +104,8 @@ Interpreter::~Interpreter() {
 
 void Interpreter::releaseVariables(VarTable& table) {
   for (std::size_t i = 0; i < table.size(); ++i) {
-    const VarRecord& record = table.at(i);
-    if (record.ownsValue) releaseStorage(record.valueType, record.value);
+    StoredValue value = table.at(i).value;
+    value.release();
   }
   table.clear();
   variableTableChanged();

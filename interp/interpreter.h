@@ -32,6 +32,7 @@
 #include "lang/library_context.h"
 #include "lang/library_function.h"
 #include "lang/parameter_lists.h"
+#include "lang/stored_value.h"
 #include "lang/text_file.h"
 #include "lang/value_type.h"
 #include "platform/limits.h"
@@ -230,7 +231,7 @@ class Interpreter : public LibraryContext {
   void bindParameter(const ScriptArgument& argument, int level, CallFrame& frame);
   void bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot);
   void checkReferenceType(ValueType parameterType, ValueType variableType);
-  void storeByAssignment(ValueType type, void* storage);
+  void storeByAssignment(const StoredValue& target);
   void runScriptRoutine(PrcRecord& routine, ArgumentFrame* arguments);
   void enterRoutineBody(PrcRecord& routine, CallFrame& frame);
   void popArgumentFrame();

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "interp/scanner_mark.h"
-#include "lang/value_type.h"
+#include "lang/stored_value.h"
 
 namespace kvn {
 
@@ -24,8 +24,7 @@ struct RememberedAssignment {
   ScannerMark nameRead;
   ScanPosition value;
 
-  void* storage = nullptr;
-  ValueType type = ValueType::none;
+  StoredValue target;  // a reference to V's storage
 };
 
 }  // namespace kvn

@@ -32,7 +32,7 @@ bool Interpreter::runRememberedAssignment() {
   // And reading `:=`.
   scanner_.token = tok::assign;
   scanner_.moveTo(assignment->value);
-  storeByAssignment(assignment->type, assignment->storage);
+  storeByAssignment(assignment->target);
   if (semicolonFollows()) nextToken();
   return true;
 }
@@ -66,7 +66,7 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
   }
   const VarRecord target = varTable->current();
   varTable->current() = kept;
-  if (!found || target.isConstant != 0 || !keptTargetType(target.valueType)) return;
+  if (!found || target.isConstant != 0 || !keptTargetType(target.value.type())) return;
   assignment->state = RememberedAssignment::State::ready;
   assignment->variableGeneration = visibleVariableGeneration();
   assignment->routineGeneration = routineGeneration_;
@@ -77,8 +77,7 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
   nameRead.tokenText = name->text;
   nameRead.literal = LiteralNumber{};
   assignment->value = {assign->endLine, assign->endPos, lineText(assign->endLine)};
-  assignment->storage = target.value;
-  assignment->type = target.valueType;
+  assignment->target = target.value.reference();
 }
 
 }  // namespace kvn

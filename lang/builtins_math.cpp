@@ -14,7 +14,7 @@
 namespace kvn::builtin {
 namespace {
 
-double realArgument(LibraryContext& context) { return argumentAs<double>(context.callArea, 0); }
+double realArgument(LibraryContext& context) { return context.callArea.arguments[0].real(); }
 
 void succeedWith(LibraryContext& context, double result) {
   context.callArea.realResult = toReal6(result);
@@ -47,7 +47,7 @@ void sin(LibraryContext& context) { succeedWith(context, std::sin(realArgument(c
 void cos(LibraryContext& context) { succeedWith(context, std::cos(realArgument(context))); }
 
 void random(LibraryContext& context) {
-  const auto n = static_cast<std::uint16_t>(argumentAs<std::int32_t>(context.callArea, 0));
+  const auto n = static_cast<std::uint16_t>(context.callArea.arguments[0].longint());
   context.callArea.longResult = static_cast<std::int32_t>(context.library.random.next(n));
   context.callArea.successFlag = 1;
 }

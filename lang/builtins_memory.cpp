@@ -15,7 +15,7 @@ void getmem(LibraryContext& context) {
 
 // Fails for a handle that getmem did not issue or that is already released.
 void freemem(LibraryContext& context) {
-  const auto handle = argumentAs<std::uint32_t>(context.callArea, 0);
+  const auto handle = context.callArea.arguments[0].pointer();
   context.callArea.successFlag = context.library.pointers.release(handle) ? 1 : 0;
 }
 

@@ -17,7 +17,7 @@ namespace kvn::builtin {
 namespace {
 
 std::string_view stringView(const CallArea& area, int slot) {
-  const std::uint8_t* s = stringArgument(area, slot);
+  const std::uint8_t* s = area.arguments[slot].stringBytes();
   return {reinterpret_cast<const char*>(s + 1), s[0]};
 }
 
@@ -32,12 +32,12 @@ void succeed(LibraryContext& context) { context.callArea.successFlag = 1; }
 }  // namespace
 
 void chr(LibraryContext& context) {
-  context.callArea.charResult = argumentAs<std::uint8_t>(context.callArea, 0);
+  context.callArea.charResult = context.callArea.arguments[0].byte();
   succeed(context);
 }
 
 void ord(LibraryContext& context) {
-  context.callArea.byteResult = argumentAs<std::uint8_t>(context.callArea, 0);
+  context.callArea.byteResult = context.callArea.arguments[0].byte();
   succeed(context);
 }
 
@@ -45,14 +45,14 @@ void ord(LibraryContext& context) {
 // (an index below 1 counts as 1); empty beyond the end of s.
 void copy(LibraryContext& context) {
   const std::string_view s = stringView(context.callArea, 0);
-  const std::size_t index = std::max<std::size_t>(argumentAs<std::uint8_t>(context.callArea, 1), 1);
-  const std::size_t count = argumentAs<std::uint8_t>(context.callArea, 2);
+  const std::size_t index = std::max<std::size_t>(context.callArea.arguments[1].byte(), 1);
+  const std::size_t count = context.callArea.arguments[2].byte();
   context.callArea.stringResult.assign(index > s.size() ? std::string_view{} : s.substr(index - 1, count));
   succeed(context);
 }
 
 void length(LibraryContext& context) {
-  context.callArea.byteResult = stringArgument(context.callArea, 0)[0];
+  context.callArea.byteResult = context.callArea.arguments[0].stringBytes()[0];
   succeed(context);
 }
 
@@ -60,8 +60,8 @@ void length(LibraryContext& context) {
 // target (below 1 counts as 1, beyond the end appends); cut to 255.
 void insert(LibraryContext& context) {
   const std::string source(stringView(context.callArea, 0));
-  std::uint8_t* target = stringArgument(context.callArea, 1);
-  const std::int16_t index = argumentAs<std::int16_t>(context.callArea, 2);
+  std::uint8_t* target = context.callArea.arguments[1].stringBytes();
+  const std::int16_t index = context.callArea.arguments[2].integer();
   std::string text(reinterpret_cast<const char*>(target + 1), target[0]);
   const std::size_t at = std::clamp<std::size_t>(index < 1 ? 1 : static_cast<std::size_t>(index), 1,
                                                  text.size() + 1);
@@ -73,9 +73,9 @@ void insert(LibraryContext& context) {
 // delete(VAR s, index, count): removes up to count characters from
 // position index on; nothing for count <= 0, index <= 0 or index > 255.
 void remove(LibraryContext& context) {
-  std::uint8_t* s = stringArgument(context.callArea, 0);
-  const int index = argumentAs<std::int16_t>(context.callArea, 1);
-  const int count = argumentAs<std::int16_t>(context.callArea, 2);
+  std::uint8_t* s = context.callArea.arguments[0].stringBytes();
+  const int index = context.callArea.arguments[1].integer();
+  const int count = context.callArea.arguments[2].integer();
   const int size = s[0];
   if (count > 0 && index > 0 && index <= static_cast<int>(limits::stringLength) && index <= size) {
     const int removed = std::min(count, size - index + 1);
@@ -101,7 +101,7 @@ void val(LibraryContext& context) {
   double value = 0;
   std::size_t badPosition = 0;
   if (parseNumberText(stringView(context.callArea, 0), true, value, badPosition)) {
-    argumentAs<double>(context.callArea, 1) = value;
+    context.callArea.arguments[1].real() = value;
     context.callArea.integerResult = 0;
   } else {
     context.callArea.integerResult = static_cast<std::int16_t>(badPosition);
@@ -110,7 +110,7 @@ void val(LibraryContext& context) {
 }
 
 void str(LibraryContext& context) {
-  storeString(stringArgument(context.callArea, 1), formatReal(argumentAs<double>(context.callArea, 0)));
+  storeString(context.callArea.arguments[1].stringBytes(), formatReal(context.callArea.arguments[0].real()));
   succeed(context);
 }
 

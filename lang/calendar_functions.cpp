@@ -12,11 +12,11 @@ namespace kvn {
 namespace {
 
 std::uint16_t& wordArgument(LibraryContext& context, int slot) {
-  return argumentAs<std::uint16_t>(context.callArea, slot);
+  return context.callArea.arguments[slot].word();
 }
 
 std::int32_t& longArgument(LibraryContext& context, int slot) {
-  return argumentAs<std::int32_t>(context.callArea, slot);
+  return context.callArea.arguments[slot].longint();
 }
 
 // Delivers four readings of the clock into the VAR WORD arguments 1 to 4.

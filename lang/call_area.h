@@ -1,8 +1,8 @@
 // The call area: the interpreter-wide state through which system functions
 // receive their arguments and every function delivers its result.
 //
-// Argument slot i refers to the storage of argument i + 1, by the
-// parameter's type:
+// Argument slot i is the storage of argument i + 1 with the parameter's
+// type (lang/stored_value.h gives typed access to it). The layouts:
 //   STRING            std::uint8_t[256]: a length byte, then 255 characters
 //   PCHAR             PcharStorage
 //   REAL              double (always a value of the 6-byte real range)
@@ -18,20 +18,17 @@
 #include <string>
 #include <vector>
 
+#include "lang/pchar_storage.h"
+#include "lang/stored_value.h"
+
 namespace kvn {
 
 struct LibraryContext;
 
-// A PCHAR value: a string owned by its holder, or no string at all.
-struct PcharStorage {
-  bool present = false;
-  std::string text;
-};
-
 using SystemCallback = void (*)(LibraryContext&);
 
 struct CallArea {
-  std::vector<void*> arguments;
+  std::vector<StoredValue> arguments;
 
   std::uint32_t pointerResult = 0;
   std::string stringResult;  // at most 255 characters
@@ -47,17 +44,9 @@ struct CallArea {
   std::uint8_t successFlag = 0;
 };
 
-// Views of an argument slot's storage.
-inline std::uint8_t* stringArgument(const CallArea& area, int slot) {
-  return static_cast<std::uint8_t*>(area.arguments[slot]);
-}
+// A STRING argument's characters.
 inline std::string stringArgumentText(const CallArea& area, int slot) {
-  const std::uint8_t* s = stringArgument(area, slot);
-  return std::string(reinterpret_cast<const char*>(s + 1), s[0]);
-}
-template <class T>
-T& argumentAs(const CallArea& area, int slot) {
-  return *static_cast<T*>(area.arguments[slot]);
+  return std::string(area.arguments[slot].stringText());
 }
 
 }  // namespace kvn

@@ -74,7 +74,7 @@ void checkIo(int code) {
 bool Interpreter::isFileVariable() {
   const int next = peekToken();
   if (next != tok::localVariable && next != tok::globalVariable) return false;
-  return isFileKind(varTable->current().valueType);
+  return isFileKind(varTable->current().value.type());
 }
 
 void Interpreter::writeStatement(bool newLine) {
@@ -84,8 +84,8 @@ void Interpreter::writeStatement(bool newLine) {
   if (isFileVariable()) {
     nextToken();
     const VarRecord& variable = varTable->current();
-    if (variable.valueType == ValueType::text) {
-      target.file = static_cast<TextFile*>(variable.value);
+    if (variable.value.type() == ValueType::text) {
+      target.file = &variable.value.textFile();
     } else {
       target.discard = true;
     }
@@ -138,25 +138,25 @@ namespace {
 
 // Reads one value from `in` into the variable by its type.
 void readValue(Interpreter& interpreter, TextFile& in, const VarRecord& variable) {
-  switch (variable.valueType) {
+  switch (variable.value.type()) {
     case ValueType::string: {
       std::string text;
       checkIo(in.readLine(text, limits::stringLength));
-      storeStringBytes(static_cast<std::uint8_t*>(variable.value), text);
+      storeStringBytes(variable.value.stringBytes(), text);
       return;
     }
     case ValueType::pchar: {
       std::string text;
       checkIo(in.readLine(text, kPcharReadLimit));
-      auto* pchar = static_cast<PcharStorage*>(variable.value);
-      pchar->text = std::move(text);
-      pchar->present = true;
+      PcharStorage& pchar = variable.value.pchar();
+      pchar.text = std::move(text);
+      pchar.present = true;
       return;
     }
     case ValueType::character: {
       unsigned char c = 0;
       checkIo(in.readChar(c));
-      *static_cast<std::uint8_t*>(variable.value) = c;
+      variable.value.byte() = c;
       return;
     }
     case ValueType::real: {
@@ -166,7 +166,7 @@ void readValue(Interpreter& interpreter, TextFile& in, const VarRecord& variable
       double value = 0.0;
       std::size_t bad = 0;
       if (!atEnd && !parseNumberText(word, true, value, bad)) runtimeError(io_codes::invalidNumericFormat);
-      storeNumber(variable.valueType, variable.value, atEnd ? 0.0 : value);
+      variable.value.storeNumber(atEnd ? 0.0 : value);
       return;
     }
     case ValueType::integer:
@@ -178,7 +178,7 @@ void readValue(Interpreter& interpreter, TextFile& in, const VarRecord& variable
       checkIo(in.readWord(word, atEnd));
       std::int32_t value = 0;
       if (!atEnd && !parseIntegerText(word, value)) runtimeError(io_codes::invalidNumericFormat);
-      storeNumber(variable.valueType, variable.value, value);
+      variable.value.storeNumber(value);
       return;
     }
     default:
@@ -203,10 +203,10 @@ void Interpreter::readlnStatement() {
   if (isFileVariable()) {
     nextToken();
     const VarRecord file = varTable->current();
-    if (file.valueType == ValueType::text) {
+    if (file.value.type() == ValueType::text) {
       if (peekToken() == tok::comma) nextToken();
       const VarRecord variable = expectVariable();
-      auto& in = *static_cast<TextFile*>(file.value);
+      auto& in = file.value.textFile();
       readValue(*this, in, variable);
       checkIo(in.skipLine());
     }

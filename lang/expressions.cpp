@@ -29,7 +29,7 @@ bool Interpreter::startsNumeric() {
       return true;
     case tok::localVariable:
     case tok::globalVariable:
-      return isNumericKind(varTable->current().valueType);
+      return isNumericKind(varTable->current().value.type());
     case tok::routineName:
       ensureHeader();
       return isNumericKind(prcTable->current().resultType);
@@ -44,7 +44,7 @@ bool Interpreter::startsString() {
       return true;
     case tok::localVariable:
     case tok::globalVariable:
-      return isStringKind(varTable->current().valueType);
+      return isStringKind(varTable->current().value.type());
     case tok::routineName:
       ensureHeader();
       return isStringKind(prcTable->current().resultType);
@@ -59,7 +59,7 @@ bool Interpreter::startsPointer() {
       return true;
     case tok::localVariable:
     case tok::globalVariable:
-      return varTable->current().valueType == ValueType::pointer;
+      return varTable->current().value.type() == ValueType::pointer;
     case tok::routineName:
       ensureHeader();
       return prcTable->current().resultType == ValueType::pointer;
@@ -177,8 +177,8 @@ double Interpreter::numericPrimary() {
     case tok::localVariable:
     case tok::globalVariable: {
       const VarRecord& variable = varTable->current();
-      if (!isNumericKind(variable.valueType)) raise(ScriptError::numericVariableExpected);
-      return readNumber(variable.valueType, variable.value);
+      if (!isNumericKind(variable.value.type())) raise(ScriptError::numericVariableExpected);
+      return variable.value.number();
     }
     case tok::routineName: {
       ensureHeader();
@@ -216,9 +216,9 @@ std::string Interpreter::stringOperand() {
     case tok::localVariable:
     case tok::globalVariable: {
       const VarRecord& variable = varTable->current();
-      switch (variable.valueType) {
+      switch (variable.value.type()) {
         case ValueType::string: {
-          const auto* storage = static_cast<const std::uint8_t*>(variable.value);
+          const auto* storage = variable.value.stringBytes();
           if (peekToken() != tok::openBracket) return std::string(stringBytesView(storage));
           nextToken();
           const double index = numericExpression();
@@ -228,15 +228,15 @@ std::string Interpreter::stringOperand() {
           return std::string(1, static_cast<char>(storage[position]));
         }
         case ValueType::pchar: {
-          const auto* storage = static_cast<const PcharStorage*>(variable.value);
-          return storage->present ? storage->text : std::string();
+          const PcharStorage& pchar = variable.value.pchar();
+          return pchar.present ? pchar.text : std::string();
         }
         case ValueType::character:
-          return std::string(1, static_cast<char>(*static_cast<const std::uint8_t*>(variable.value)));
+          return std::string(1, static_cast<char>(variable.value.byte()));
         default:
-          if (static_cast<int>(variable.valueType) == 4) {
-            const auto* storage = static_cast<const PcharStorage*>(variable.value);
-            return storage->present ? storage->text : std::string();
+          if (static_cast<int>(variable.value.type()) == 4) {
+            const PcharStorage& pchar = variable.value.pchar();
+            return pchar.present ? pchar.text : std::string();
           }
           raise(ScriptError::stringVariableExpected);
       }
@@ -273,8 +273,8 @@ std::uint32_t Interpreter::pointerOperand() {
     case tok::localVariable:
     case tok::globalVariable: {
       const VarRecord& variable = varTable->current();
-      if (variable.valueType != ValueType::pointer) raise(ScriptError::pointerVariableExpected);
-      return *static_cast<const std::uint32_t*>(variable.value);
+      if (variable.value.type() != ValueType::pointer) raise(ScriptError::pointerVariableExpected);
+      return variable.value.pointer();
     }
     case tok::routineName:
       ensureHeader();
@@ -384,8 +384,8 @@ bool Interpreter::comparison() {
     case tok::localVariable:
     case tok::globalVariable: {
       const VarRecord& variable = varTable->current();
-      if (variable.valueType != ValueType::boolean) raise(ScriptError::booleanVariableExpected);
-      return *static_cast<const std::uint8_t*>(variable.value) != 0;
+      if (variable.value.type() != ValueType::boolean) raise(ScriptError::booleanVariableExpected);
+      return variable.value.byte() != 0;
     }
     case tok::routineName:
       ensureHeader();

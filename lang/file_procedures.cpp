@@ -79,13 +79,13 @@ void Interpreter::fileOperation(int procCode) {
   if (procCode == proc::assign) {
     if (peekToken() == tok::comma) nextToken();
     const std::string name = stringExpression();
-    if (variable.valueType != ValueType::text) raise(ScriptError::fileVariableExpected);
-    static_cast<TextFile*>(variable.value)->assign(name);
+    if (variable.value.type() != ValueType::text) raise(ScriptError::fileVariableExpected);
+    variable.value.textFile().assign(name);
     return;
   }
-  if (!isFileKind(variable.valueType)) raise(ScriptError::fileVariableExpected);
-  if (variable.valueType != ValueType::text) return;  // the reserved file kind does nothing
-  auto& file = *static_cast<TextFile*>(variable.value);
+  if (!isFileKind(variable.value.type())) raise(ScriptError::fileVariableExpected);
+  if (variable.value.type() != ValueType::text) return;  // the reserved file kind does nothing
+  auto& file = variable.value.textFile();
   switch (procCode) {
     case proc::reset:
       callArea.byteResult = static_cast<std::uint8_t>(file.reset());
@@ -110,30 +110,30 @@ void Interpreter::fileOperation(int procCode) {
 
 void Interpreter::incDec(bool decrement) {
   const VarRecord variable = expectVariable();
-  if (!isNumericKind(variable.valueType)) raise(ScriptError::numericVariableExpected);
+  if (!isNumericKind(variable.value.type())) raise(ScriptError::numericVariableExpected);
   if (peekToken() == tok::comma) nextToken();
   double amount = startsNumeric() ? numericExpression() : 1.0;
   if (decrement) amount = negateReal(amount);
-  if (variable.valueType == ValueType::real) {
-    auto& value = *static_cast<double*>(variable.value);
+  if (variable.value.type() == ValueType::real) {
+    auto& value = variable.value.real();
     value = addReals(value, amount);
     return;
   }
-  const std::int64_t sum = static_cast<std::int64_t>(readNumber(variable.valueType, variable.value)) +
+  const std::int64_t sum = static_cast<std::int64_t>(variable.value.number()) +
                            truncToLong(amount);
   const auto bits = static_cast<std::uint32_t>(static_cast<std::uint64_t>(sum));
-  switch (variable.valueType) {
+  switch (variable.value.type()) {
     case ValueType::integer:
-      *static_cast<std::int16_t*>(variable.value) = static_cast<std::int16_t>(bits & 0xFFFF);
+      variable.value.integer() = static_cast<std::int16_t>(bits & 0xFFFF);
       return;
     case ValueType::word:
-      *static_cast<std::uint16_t*>(variable.value) = static_cast<std::uint16_t>(bits & 0xFFFF);
+      variable.value.word() = static_cast<std::uint16_t>(bits & 0xFFFF);
       return;
     case ValueType::byte:
-      *static_cast<std::uint8_t*>(variable.value) = static_cast<std::uint8_t>(bits & 0xFF);
+      variable.value.byte() = static_cast<std::uint8_t>(bits & 0xFF);
       return;
     default:
-      *static_cast<std::int32_t*>(variable.value) = static_cast<std::int32_t>(bits);
+      variable.value.longint() = static_cast<std::int32_t>(bits);
       return;
   }
 }

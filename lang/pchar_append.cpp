@@ -27,17 +27,17 @@ bool Interpreter::appendsToItself(std::string_view target) const {
 }
 
 bool Interpreter::appendInPlace(const VarRecord& target) {
-  if (!cachesOn || target.valueType != ValueType::pchar || !appendsToItself(target.name.view())) return false;
+  if (!cachesOn || target.value.type() != ValueType::pchar || !appendsToItself(target.name.view())) return false;
   nextToken();  // V itself, looked up as the plain path does
-  auto* storage = static_cast<PcharStorage*>(target.value);
-  if (varTable->current().value != target.value) raise(ScriptError::stringVariableExpected);  // cannot happen: the same name at the same level
-  if (!storage->present) storage->text.clear();
+  PcharStorage& pchar = target.value.pchar();
+  if (varTable->current().value.address() != target.value.address()) raise(ScriptError::stringVariableExpected);  // cannot happen: the same name at the same level
+  if (!pchar.present) pchar.text.clear();
   while (peekToken() == tok::plus) {
     nextToken();
     nextToken();
-    storage->text += scanner_.tokenText;
+    pchar.text += scanner_.tokenText;
   }
-  storage->present = true;
+  pchar.present = true;
   return true;
 }
 

@@ -4,7 +4,7 @@
 #include "interp/interpreter.h"
 #include "interp/type_keywords.h"
 #include "lang/text_file.h"
-#include "lang/value_storage.h"
+#include "lang/stored_value.h"
 #include "platform/io_result.h"
 #include "platform/limits.h"
 #include "platform/runtime_error.h"
@@ -18,8 +18,8 @@ ValueType parameterType(int code) { return code == tok::kwText ? ValueType::none
 // A TEXT file left open by its routine is written out when its variable
 // ends; a failure there is the failed write it is (run-time error 101).
 void closeEndingFile(const VarRecord& variable) {
-  if (variable.valueType != ValueType::text) return;
-  const int code = static_cast<TextFile*>(variable.value)->close();
+  if (variable.value.type() != ValueType::text) return;
+  const int code = variable.value.textFile().close();
   if (code == io_codes::diskWriteError) runtimeError(code);
 }
 
@@ -116,40 +116,41 @@ void Interpreter::checkReferenceType(ValueType parameterType, ValueType variable
 }
 
 void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot) {
-  if (frame.slots.size() <= slot) frame.slots.resize(slot + 1, nullptr);
+  if (frame.slots.size() <= slot) frame.slots.resize(slot + 1);
+  const ValueType type = parameter.valueType;
   if (parameter.byReference != 0) {
     const VarRecord& variable = expectVariable();
-    checkReferenceType(parameter.valueType, variable.valueType);
-    frame.slots[slot] = variable.value;
+    checkReferenceType(parameter.valueType, variable.value.type());
+    frame.slots[slot] = StoredValue(type, variable.value.address());
     return;
   }
   ArgumentTemporary& temporary = frame.nextTemporary();
-  temporary.type = parameter.valueType;
   temporary.number.real = 0.0;
   switch (parameter.valueType) {
     case ValueType::string:
       std::fill(std::begin(temporary.string), std::end(temporary.string), std::uint8_t{0});
       storeStringBytes(temporary.string, stringExpression());
-      frame.slots[slot] = temporary.string;
+      frame.slots[slot] = StoredValue(type, temporary.string);
       return;
     case ValueType::pchar:
       temporary.pchar.text = stringExpression();
       temporary.pchar.present = true;
-      frame.slots[slot] = &temporary.pchar;
+      frame.slots[slot] = StoredValue(type, &temporary.pchar);
       return;
     case ValueType::text:
     case ValueType::none:
-      frame.slots[slot] = nullptr;
+      frame.slots[slot] = StoredValue(type, nullptr);
       return;
     default:
       if (static_cast<int>(parameter.valueType) == 4) {
         temporary.pchar.text = stringExpression();
         temporary.pchar.present = true;
-        frame.slots[slot] = &temporary.pchar;
+        frame.slots[slot] = StoredValue(type, &temporary.pchar);
         return;
       }
-      storeByAssignment(parameter.valueType, &temporary.number);
-      frame.slots[slot] = &temporary.number;
+      const StoredValue number(type, &temporary.number);
+      storeByAssignment(number);
+      frame.slots[slot] = number;
       return;
   }
 }
@@ -217,25 +218,25 @@ void Interpreter::assignResult() {
       callArea.pcharResult.present = true;
       return;
     case ValueType::real:
-      storeByAssignment(type, &callArea.realResult);
+      storeByAssignment(StoredValue(type, &callArea.realResult));
       return;
     case ValueType::integer:
-      storeByAssignment(type, &callArea.integerResult);
+      storeByAssignment(StoredValue(type, &callArea.integerResult));
       return;
     case ValueType::word:
-      storeByAssignment(type, &callArea.wordResult);
+      storeByAssignment(StoredValue(type, &callArea.wordResult));
       return;
     case ValueType::byte:
-      storeByAssignment(type, &callArea.byteResult);
+      storeByAssignment(StoredValue(type, &callArea.byteResult));
       return;
     case ValueType::longint:
-      storeByAssignment(type, &callArea.longResult);
+      storeByAssignment(StoredValue(type, &callArea.longResult));
       return;
     case ValueType::character:
-      storeByAssignment(type, &callArea.charResult);
+      storeByAssignment(StoredValue(type, &callArea.charResult));
       return;
     case ValueType::boolean:
-      storeByAssignment(type, &callArea.booleanResult);
+      storeByAssignment(StoredValue(type, &callArea.booleanResult));
       return;
   }
 }
@@ -255,9 +256,9 @@ void Interpreter::dropLocals() {
     if (!varTable->takeByKey(level, names.at(i).name.view(), variable)) continue;
     varTable->current() = variable;  // where a lookup leaves it
     localsChanged(level);
-    if (variable.ownsValue) {
+    if (variable.value.owned()) {
       closeEndingFile(variable);
-      releaseStorage(variable.valueType, variable.value);
+      variable.value.release();
     }
   }
   scopeGenerations_.routineEnded(level, untouched);

@@ -5,23 +5,22 @@
 #include <algorithm>
 
 #include "interp/interpreter.h"
-#include "lang/value_storage.h"
+#include "lang/stored_value.h"
 
 namespace kvn {
 namespace {
 
 // The temporary's storage for a value of the type, cleared as new storage
-// is; null for the types no parameter of a script routine has.
-void* clearedStorage(ArgumentTemporary& temporary, ValueType type) {
-  temporary.type = type;
+// is; no storage for the types no parameter of a script routine has.
+StoredValue clearedTemporary(ArgumentTemporary& temporary, ValueType type) {
   switch (type) {
     case ValueType::string:
       std::fill(std::begin(temporary.string), std::end(temporary.string), std::uint8_t{0});
-      return temporary.string;
+      return {type, temporary.string};
     case ValueType::pchar:
       temporary.pchar.text.clear();
       temporary.pchar.present = false;
-      return &temporary.pchar;
+      return {type, &temporary.pchar};
     case ValueType::pointer:
     case ValueType::real:
     case ValueType::integer:
@@ -31,12 +30,12 @@ void* clearedStorage(ArgumentTemporary& temporary, ValueType type) {
     case ValueType::character:
     case ValueType::boolean:
       temporary.number.real = 0.0;
-      return &temporary.number;
+      return {type, &temporary.number};
     case ValueType::text:
     case ValueType::none:
       break;
   }
-  return nullptr;
+  return {type, nullptr};
 }
 
 }  // namespace
@@ -46,12 +45,14 @@ ScriptArgument Interpreter::evaluateScriptArgument(const PrmRecord& parameter, A
   argument.parameter = &parameter;
   if (parameter.byReference != 0) {
     const VarRecord& variable = expectVariable();
-    checkReferenceType(parameter.valueType, variable.valueType);
-    argument.storage = variable.value;
+    checkReferenceType(parameter.valueType, variable.value.type());
+    // The parameter's type over the variable's storage: an INTEGER
+    // parameter reads a WORD variable's 16 bits as INTEGER.
+    argument.value = StoredValue(parameter.valueType, variable.value.address());
     return argument;
   }
-  argument.storage = clearedStorage(frame.nextTemporary(), parameter.valueType);
-  storeByAssignment(parameter.valueType, argument.storage);
+  argument.value = clearedTemporary(frame.nextTemporary(), parameter.valueType);
+  storeByAssignment(argument.value);
   return argument;
 }
 
@@ -70,12 +71,11 @@ void Interpreter::bindParameter(const ScriptArgument& argument, int level, CallF
   record = VarRecord{};
   record.level = static_cast<std::int16_t>(level);
   record.name = parameter.name;
-  record.valueType = parameter.valueType;
-  record.value = argument.storage;
+  record.value = argument.value;
   // Two parameters of one name: the later one takes the name (the
   // storage of the earlier one stays the frame's).
   VarRecord earlier;
-  if (varTable->putReplacing(earlier) && earlier.ownsValue) releaseStorage(earlier.valueType, earlier.value);
+  if (varTable->putReplacing(earlier)) earlier.value.release();
   localsChanged(level);
   frame.localNames.putByName(parameter.name.view());
 }
@@ -85,7 +85,7 @@ void Interpreter::bindScriptArguments(ArgumentFrame& arguments, int level, CallF
   binding_.clear();
   for (const ScriptArgument& argument : arguments.scriptArguments) {
     bindParameter(argument, level, frame);
-    binding_.push_back(BoundVariable{argument.parameter->name, argument.parameter->valueType, argument.storage});
+    binding_.push_back(BoundVariable{argument.parameter->name, argument.value.type(), argument.value.address()});
   }
   scopeGenerations_.bindingDone(level, stampBefore, binding_);
   arguments.scriptArguments.clear();

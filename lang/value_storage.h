@@ -1,21 +1,14 @@
-// The storage a variable of each value type owns (layouts as in
-// lang/call_area.h; TEXT: a TextFile), and the conversions of storing and
-// reading values.
+// The conversions of storing and reading values in storage of each value
+// type (layouts as in lang/call_area.h), for StoredValue (lang/stored_value.h)
+// and for the remembered work that keeps a variable's address.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
-#include "lang/text_file.h"
 #include "lang/value_type.h"
 
 namespace kvn {
-
-// New, cleared storage of the type (a TEXT file object is closed and
-// unnamed).
-void* newStorage(ValueType type, const std::shared_ptr<OpenTextFiles>& files);
-void releaseStorage(ValueType type, void* storage);
 
 // A numeric variable's value as a real: INTEGER and LONGINT signed, WORD
 // and BYTE unsigned.

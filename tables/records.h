@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lang/call_area.h"
+#include "lang/stored_value.h"
 #include "lang/value_type.h"
 #include "platform/limits.h"
 #include "tables/record_bytes.h"
@@ -155,19 +156,18 @@ struct PvtRecord {
   }
 };
 
-// A variable, keyed by scope level and name; `value` refers to storage of
-// the variable's type (see lang/call_area.h for the layouts).
+// A variable, keyed by scope level and name; `value` is its type and
+// storage, owned unless the variable is a by-reference parameter (see
+// lang/stored_value.h for who releases it).
 struct VarRecord {
   std::int16_t tag = 0;
   std::int16_t level = 0;
   Name30 name;
-  ValueType valueType = ValueType::none;
-  void* value = nullptr;
   std::uint8_t isArray = 0;
   std::int32_t reserved1 = 0;
   std::int32_t reserved2 = 0;
   std::uint8_t isConstant = 0;
-  bool ownsValue = false;  // in memory only: false for by-reference parameters
+  StoredValue value;  // last, where it fills no padding: the record stays 64 bytes
 
   static constexpr std::size_t fileSize = 51;
   static int compareKeys(const VarRecord& a, const VarRecord& b) {
@@ -180,7 +180,7 @@ struct VarRecord {
     w.integer(tag, 2);
     w.integer(level, 2);
     w.text(name);
-    w.integer(static_cast<std::int16_t>(valueType), 2);
+    w.integer(static_cast<std::int16_t>(value.type()), 2);
     w.reference();
     w.integer(isArray, 1);
     w.integer(reserved1, 4);
@@ -191,10 +191,9 @@ struct VarRecord {
     tag = r.integer<std::int16_t>(2);
     level = r.integer<std::int16_t>(2);
     r.text(name);
-    valueType = static_cast<ValueType>(r.integer<std::int16_t>(2));
+    const auto type = static_cast<ValueType>(r.integer<std::int16_t>(2));
     r.reference();
-    value = nullptr;
-    ownsValue = false;
+    value = StoredValue(type, nullptr);
     isArray = r.integer<std::uint8_t>(1);
     reserved1 = r.integer<std::int32_t>(4);
     reserved2 = r.integer<std::int32_t>(4);

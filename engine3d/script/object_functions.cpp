@@ -17,9 +17,9 @@ namespace {
 
 std::string textArgument(const ObjectCall& call, int slot) { return stringArgumentText(call.area(), slot); }
 
-double realArgument(const ObjectCall& call, int slot) { return argumentAs<double>(call.area(), slot); }
+double realArgument(const ObjectCall& call, int slot) { return call.area().arguments[slot].real(); }
 
-std::uint8_t byteArgument(const ObjectCall& call, int slot) { return argumentAs<std::uint8_t>(call.area(), slot); }
+std::uint8_t byteArgument(const ObjectCall& call, int slot) { return call.area().arguments[slot].byte(); }
 
 // The object named by the first argument; an unknown name stops the run.
 wireObject3d& namedObject(const ObjectCall& call) {
@@ -32,7 +32,7 @@ wireObject3d& namedObject(const ObjectCall& call) {
 // The axis named by the second argument: its first character, in either
 // case, is x, y or z; anything else stops the run.
 std::uint8_t axisArgument(const ObjectCall& call) {
-  const std::uint8_t* axis = stringArgument(call.area(), 1);
+  const std::uint8_t* axis = call.area().arguments[1].stringBytes();
   if (axis[0] > 0) {
     switch (axis[1]) {
       case 'x': case 'X': return axisType::x;
@@ -113,9 +113,9 @@ void position3dObject(const ObjectCall& call) {
   wireObject3d& object = namedObject(call);
   object.computeCentre();
   const point3d& centre = object.centre();
-  argumentAs<double>(call.area(), 1) = toReal6(centre.x);
-  argumentAs<double>(call.area(), 2) = toReal6(centre.y);
-  argumentAs<double>(call.area(), 3) = toReal6(centre.z);
+  call.area().arguments[1].real() = toReal6(centre.x);
+  call.area().arguments[2].real() = toReal6(centre.y);
+  call.area().arguments[3].real() = toReal6(centre.z);
   call.area().successFlag = 1;
 }
 

@@ -80,7 +80,7 @@ TEST(Nesting, LoopsTakingContinueInsideBranchesGrowNoStack) {
         loadText(inner, script);
         inner.run("MAIN");
         ASSERT_TRUE(inner.varTable->findByKey(-1, "N"));
-        EXPECT_EQ(*static_cast<std::int32_t*>(inner.varTable->current().value), 10000);
+        EXPECT_EQ(inner.varTable->current().value.longint(), 10000);
         EXPECT_EQ(inner.loops().depth(), 0);
         EXPECT_FALSE(inner.errorFlag) << inner.reported.message;
         finished = true;

@@ -15,7 +15,7 @@ using testing::RecordingInterpreter;
 
 std::int32_t globalResult(RecordingInterpreter& interp) {
   EXPECT_TRUE(interp.varTable->findByKey(-1, "RESULT"));
-  return *static_cast<std::int32_t*>(interp.varTable->current().value);
+  return interp.varTable->current().value.longint();
 }
 
 // Each script runs its loop often enough for anything remembered to be

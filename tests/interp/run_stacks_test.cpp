@@ -12,7 +12,7 @@ namespace {
 TEST(CallStack, PoppingArgumentsHandsBackTheFrameBelowAndClearsTheTemporaries) {
   CallStack calls;
   ArgumentFrame& outer = calls.pushArguments();
-  outer.slots.push_back(nullptr);
+  outer.slots.emplace_back();
   ArgumentFrame& inner = calls.pushArguments();
   ArgumentTemporary& temporary = inner.nextTemporary();
   temporary.pchar.text = "left over";

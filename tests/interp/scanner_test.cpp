@@ -111,8 +111,8 @@ TEST(Scanner, LookupsLeaveTheRecordCurrent) {
   interp.jumpTo(2, 1);
   interp.nextToken();
   EXPECT_EQ(interp.scanner().token, tok::globalVariable);
-  EXPECT_EQ(interp.varTable->current().valueType, ValueType::word);
-  EXPECT_EQ(*static_cast<std::uint16_t*>(interp.varTable->current().value), 7);
+  EXPECT_EQ(interp.varTable->current().value.type(), ValueType::word);
+  EXPECT_EQ(interp.varTable->current().value.word(), 7);
   EXPECT_EQ(interp.peekToken(), tok::routineName);
   EXPECT_EQ(interp.prcTable->current().name.view(), "SIN");
   EXPECT_EQ(interp.prcTable->current().resultType, ValueType::real);

@@ -20,7 +20,13 @@ class CalendarFunctions : public ::testing::Test {
   int call(std::string_view name, std::vector<void*> arguments) {
     EXPECT_TRUE(interp.prcTable->findByName(Interpreter::upperCase(name))) << name;
     const SystemCallback callback = interp.prcTable->current().callback;
-    interp.callArea.arguments = std::move(arguments);
+    interp.callArea.arguments.clear();
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+      // Each argument with its parameter's type, as a call binds it.
+      const bool found = interp.prmTable->findByKey(Interpreter::upperCase(name), static_cast<std::uint8_t>(i + 1));
+      EXPECT_TRUE(found) << name << " " << i;
+      interp.callArea.arguments.emplace_back(interp.prmTable->current().valueType, arguments[i]);
+    }
     interp.callArea.successFlag = 7;
     callback(interp);
     return interp.callArea.successFlag;

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "lang/arithmetic.h"
+#include "lang/stored_value.h"
 #include "lang/value_storage.h"
 
 namespace kvn {
@@ -24,15 +26,16 @@ TEST(ValueStorage, IntegerStoresTruncateTowardZeroAndWrap) {
       {ValueType::real, 0.5, 0.5},
   };
   for (const Row& row : rows) {
-    void* storage = newStorage(row.type, nullptr);
-    storeNumber(row.type, storage, row.stored);
-    EXPECT_EQ(readNumber(row.type, storage), row.readBack) << static_cast<int>(row.type) << " " << row.stored;
-    releaseStorage(row.type, storage);
+    StoredValue value = StoredValue::allocate(row.type, nullptr);
+    value.storeNumber(row.stored);
+    EXPECT_EQ(value.number(), row.readBack) << static_cast<int>(row.type) << " " << row.stored;
+    value.release();
   }
 }
 
 TEST(ValueStorage, StringStoreKeepsTheBytesBeyondTheNewLength) {
-  auto* s = static_cast<std::uint8_t*>(newStorage(ValueType::string, nullptr));
+  StoredValue value = StoredValue::allocate(ValueType::string, nullptr);
+  std::uint8_t* s = value.stringBytes();
   EXPECT_EQ(s[0], 0);
   storeStringBytes(s, "abcdef");
   storeStringBytes(s, "xy");
@@ -40,7 +43,34 @@ TEST(ValueStorage, StringStoreKeepsTheBytesBeyondTheNewLength) {
   EXPECT_EQ(s[4], 'd');
   storeStringBytes(s, std::string(300, 'z'));
   EXPECT_EQ(s[0], 255);
-  releaseStorage(ValueType::string, s);
+  EXPECT_EQ(value.stringText(), std::string(255, 'z'));
+  value.release();
+}
+
+// Only allocated storage is owned; a reference (a by-reference parameter,
+// an argument temporary) is forgotten by release(), never freed: the
+// sanitizer build sees a double free or a leak here.
+TEST(StoredValue, ReleaseFreesOwnedStorageOnceAndReferencesNever) {
+  StoredValue word = StoredValue::allocate(ValueType::word, nullptr);
+  EXPECT_TRUE(word.owned());
+  word.word() = 65535;
+  StoredValue asInteger(ValueType::integer, word.address());
+  EXPECT_FALSE(asInteger.owned());
+  EXPECT_EQ(asInteger.number(), -1);  // an INTEGER parameter over a WORD variable
+  StoredValue reference = word.reference();
+  EXPECT_FALSE(reference.owned());
+  reference.release();
+  EXPECT_EQ(reference.address(), nullptr);
+  EXPECT_EQ(word.word(), 65535);
+  word.release();
+  EXPECT_EQ(word.address(), nullptr);
+  EXPECT_FALSE(word.owned());
+  word.release();  // an empty handle: nothing to free
+
+  std::int16_t temporary = 5;
+  StoredValue argument(ValueType::integer, &temporary);
+  argument.release();
+  EXPECT_EQ(temporary, 5);
 }
 
 TEST(ValueStorage, ReferenceTypes) {

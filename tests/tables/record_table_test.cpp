@@ -86,7 +86,7 @@ TEST(RecordTable, CompositeKeysOrderByLevelThenName) {
   VarTable v("VAR");
   for (auto [level, name] : std::vector<std::pair<int, const char*>>{{0, "B"}, {-1, "Z"}, {0, "A"}, {2, "A"}}) {
     v.current() = VarRecord{};
-    v.current().valueType = ValueType::integer;
+    v.current().value = StoredValue(ValueType::integer, nullptr);
     v.current().level = static_cast<std::int16_t>(level);
     v.current().name.assign(name);
     v.put();
