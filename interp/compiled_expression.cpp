@@ -2,10 +2,12 @@
 // step by step, each fault reported as `false` instead of raised.
 #include "interp/compiled_expression.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "interp/relations.h"
-#include "lang/value_storage.h"
+#include "interp/text_steps.h"
+#include "lang/call_area.h"
 #include "platform/real6.h"
 
 namespace kvn {
@@ -40,6 +42,18 @@ bool powerOf(double x, double y, double& out) {
 
 double truth(bool value) { return value ? 1.0 : 0.0; }
 
+// readNumber (lang/value_storage.cpp), inline: the read of every variable.
+double numberAt(ValueType type, const void* storage) {
+  switch (type) {
+    case ValueType::real: return *static_cast<const double*>(storage);
+    case ValueType::integer: return *static_cast<const std::int16_t*>(storage);
+    case ValueType::word: return *static_cast<const std::uint16_t*>(storage);
+    case ValueType::byte: return *static_cast<const std::uint8_t*>(storage);
+    case ValueType::longint: return *static_cast<const std::int32_t*>(storage);
+    default: return 0.0;
+  }
+}
+
 // Applies an operator of two operands: `a` becomes the result.
 bool applyBinary(const ExpressionStep& step, double& a, double b) {
   using Op = ExpressionStep::Op;
@@ -62,17 +76,19 @@ bool applyBinary(const ExpressionStep& step, double& a, double b) {
 
 }  // namespace
 
-bool evaluateSteps(const std::vector<ExpressionStep>& steps, double& value) {
+bool evaluateSteps(const std::vector<ExpressionStep>& steps, TextStack& scratch, CallArea& results, double& value) {
   using Op = ExpressionStep::Op;
   double stack[kMaxExpressionStack];
   std::size_t depth = 0;
+  std::string* texts = scratch.texts;
+  std::size_t textDepth = 0;
   for (const ExpressionStep& step : steps) {
     switch (step.op) {
       case Op::constant:
         stack[depth++] = step.constant;
         break;
       case Op::numberVariable:
-        stack[depth++] = readNumber(step.type, step.storage);
+        stack[depth++] = numberAt(step.type, step.storage);
         break;
       case Op::booleanVariable:
         stack[depth++] = truth(*static_cast<const std::uint8_t*>(step.storage) != 0);
@@ -83,13 +99,46 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, double& value) {
       case Op::logicalNot:
         stack[depth - 1] = truth(stack[depth - 1] == 0.0);
         break;
+      case Op::textConstant:
+        texts[textDepth++].assign(step.text);
+        break;
+      case Op::textVariable:
+        readTextVariable(step.type, step.storage, texts[textDepth++]);
+        break;
+      case Op::concatenate:
+        --textDepth;
+        texts[textDepth - 1] += texts[textDepth];
+        break;
+      case Op::compareTexts:
+        textDepth -= 2;
+        stack[depth++] = truth(relationHolds(step.relation, texts[textDepth], texts[textDepth + 1]));
+        break;
+      case Op::copyText: {
+        std::uint8_t index = 0;
+        std::uint8_t count = 0;
+        if (!toByte(stack[depth - 2], index) || !toByte(stack[depth - 1], count)) return false;
+        depth -= 2;
+        copyInPlace(texts[textDepth - 1], index, count);
+        results.stringResult.assign(texts[textDepth - 1]);
+        break;
+      }
+      case Op::textLength:
+        --textDepth;
+        results.byteResult = lengthAsArgument(texts[textDepth]);
+        stack[depth++] = results.byteResult;
+        break;
+      case Op::textPosition:
+        textDepth -= 2;
+        results.byteResult = positionAsArgument(texts[textDepth], texts[textDepth + 1]);
+        stack[depth++] = results.byteResult;
+        break;
       default:
         --depth;
         if (!applyBinary(step, stack[depth - 1], stack[depth])) return false;
         break;
     }
   }
-  value = stack[0];
+  value = depth > 0 ? stack[0] : 0.0;
   return true;
 }
 

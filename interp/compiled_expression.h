@@ -1,7 +1,9 @@
 // An expression worked out once from its tokens: a short postfix program
-// of constants, variable storage and operators that gives the value the
-// token path gives, or tells that it would fault (the token path is then
-// run again to raise the error as it always does).
+// of constants, variable storage, operators and pure built-in functions
+// that gives the value the token path gives, or tells that it would fault
+// (the token path is then run again to raise the error as it always does).
+// Numbers and texts have a stack each; a step says which it takes and
+// leaves.
 #pragma once
 
 #include <cstdint>
@@ -14,7 +16,9 @@
 
 namespace kvn {
 
-enum class ExpressionKind : std::uint8_t { numeric, boolean };
+struct CallArea;
+
+enum class ExpressionKind : std::uint8_t { numeric, boolean, text };
 
 struct ExpressionStep {
   enum class Op : std::uint8_t {
@@ -35,29 +39,56 @@ struct ExpressionStep {
     logicalNot,
     sameTruth,       // `=` between two truth values
     differentTruth,  // `<>` between two truth values
+    // Texts.
+    textConstant,   // push `text`
+    textVariable,   // push the STRING, PCHAR or CHAR in `storage` of `type`
+    concatenate,    // two texts -> one
+    compareTexts,   // two texts -> 1 or 0 on the number stack by `relation`
+    // The pure built-ins, as their callbacks compute them (lang/builtins_text.cpp).
+    copyText,    // text, index, count -> text
+    textLength,  // text -> number
+    textPosition,  // sub, text -> number
   };
   Op op = Op::constant;
   int relation = 0;
   ValueType type = ValueType::none;
   double constant = 0.0;
   const void* storage = nullptr;
+  std::string text;
+};
+
+inline ExpressionStep stepOf(ExpressionStep::Op op, int relation = 0, double constant = 0.0) {
+  ExpressionStep step;
+  step.op = op;
+  step.relation = relation;
+  step.constant = constant;
+  return step;
+}
+
+// The deepest stacks a program may use.
+inline constexpr std::size_t kMaxExpressionStack = 64;
+inline constexpr std::size_t kMaxTextStack = 8;
+
+// Where a program's texts are worked out; kept between runs so that their
+// buffers are reused. A program never runs while another is running.
+struct TextStack {
+  std::string texts[kMaxTextStack];
 };
 
 // The program's value, every number rounded where the token path rounds
-// it; false where a step would fault.
-bool evaluateSteps(const std::vector<ExpressionStep>& steps, double& value);
-
-// The deepest value stack a program may use.
-inline constexpr std::size_t kMaxExpressionStack = 64;
+// it (a text program's value is left in `scratch.texts[0]`); false where a
+// step would fault. A built-in leaves its result in `results` as its
+// callback would.
+bool evaluateSteps(const std::vector<ExpressionStep>& steps, TextStack& scratch, CallArea& results, double& value);
 
 struct CompiledExpression {
   enum class State : std::uint8_t { unknown, compiled, refused };
   State state = State::unknown;
   int recompilations = 0;
   std::vector<ExpressionStep> steps;
-  int parenDepth = 0;  // the deepest nesting of parentheses
+  int parenDepth = 0;  // the deepest nesting of parentheses, the calls around them counted
 
-  // The tables the variable references were resolved against.
+  // The tables the variable and routine references were resolved against.
   std::uint64_t variableGeneration = 0;
   std::uint64_t routineGeneration = 0;
   int callDepth = 0;

@@ -45,8 +45,8 @@ void Interpreter::skipTo(const TokenSet& stopSet, int opener, int closer) {
 
 void Interpreter::ifStatement() {
   const bool condition = booleanExpression();
-  if (peekToken() == tok::kwThen) nextToken();
-  if (peekToken() == tok::kwBegin) nextToken();
+  if (keywordFollows(tok::kwThen)) nextToken();
+  if (keywordFollows(tok::kwBegin)) nextToken();
   if (condition) {
     runBlock(kThenBranchStops);
     if (flow != Flow::normal) return;

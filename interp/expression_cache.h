@@ -19,7 +19,7 @@ class ExpressionCache {
   void clear() { slots_.clear(); }
 
  private:
-  PositionSlots<CompiledExpression, 2> slots_;
+  PositionSlots<CompiledExpression, 3> slots_;
 };
 
 }  // namespace kvn

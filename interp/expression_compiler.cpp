@@ -1,6 +1,7 @@
 #include "interp/expression_compiler.h"
 
 #include "interp/interpreter.h"
+#include "lang/builtins_callbacks.h"
 
 namespace kvn {
 
@@ -15,20 +16,33 @@ void ExpressionCompiler::advance() {
   position_ = scan->endPos;
 }
 
-bool ExpressionCompiler::emit(ExpressionStep step, int stackChange) {
-  if (stackChange > 0) {
-    ++depth_;
-    if (depth_ > maxDepth_) maxDepth_ = depth_;
-  } else if (stackChange < 0) {
-    --depth_;
-  }
-  steps_.push_back(step);
-  return maxDepth_ <= kMaxExpressionStack;
+namespace {
+
+std::size_t changed(std::size_t depth, int change) {
+  return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(depth) + change);
+}
+
+}  // namespace
+
+bool ExpressionCompiler::emit(ExpressionStep step, int stackChange, int textChange) {
+  depth_ = changed(depth_, stackChange);
+  maxDepth_ = std::max(maxDepth_, depth_);
+  textDepth_ = changed(textDepth_, textChange);
+  maxTextDepth_ = std::max(maxTextDepth_, textDepth_);
+  steps_.push_back(std::move(step));
+  return maxDepth_ <= kMaxExpressionStack && maxTextDepth_ <= kMaxTextStack;
 }
 
 bool ExpressionCompiler::compile(ExpressionKind kind, std::int32_t endLine, int endPos, CompiledExpression& out) {
-  const bool parsed = kind == ExpressionKind::numeric ? sum() : truthEquality();
-  if (!parsed || line_ != endLine || position_ != endPos || depth_ != 1) return false;
+  bool parsed = false;
+  switch (kind) {
+    case ExpressionKind::numeric: parsed = sum(); break;
+    case ExpressionKind::boolean: parsed = truthEquality(); break;
+    case ExpressionKind::text: parsed = textSum(); break;
+  }
+  const std::size_t numbers = kind == ExpressionKind::text ? 0 : 1;
+  const std::size_t texts = kind == ExpressionKind::text ? 1 : 0;
+  if (!parsed || line_ != endLine || position_ != endPos || depth_ != numbers || textDepth_ != texts) return false;
   out.steps = std::move(steps_);
   out.parenDepth = maxParens_;
   return true;
@@ -73,7 +87,7 @@ bool ExpressionCompiler::signedFactor() {
   if (code != tok::plus && code != tok::minus) return factor();
   advance();
   if (!factor()) return false;
-  return code == tok::plus || emit(ExpressionStep{ExpressionStep::Op::negate}, 0);
+  return code == tok::plus || emit(stepOf(ExpressionStep::Op::negate), 0);
 }
 
 bool ExpressionCompiler::factor() {
@@ -94,6 +108,11 @@ bool ExpressionCompiler::primary() {
     if (!scan->hasNumber) return false;
     step.constant = scan->number;
   } else if (scan->isWord && scan->code == tok::unknownIdentifier) {
+    const ExpressionStep::Op builtin = builtinOf(*scan);
+    if (builtin == ExpressionStep::Op::textLength || builtin == ExpressionStep::Op::textPosition) {
+      advance();
+      return builtinCall(builtin);
+    }
     if (!variableOf(*scan, step.type, step.storage) || !isNumericKind(step.type)) return false;
     step.op = ExpressionStep::Op::numberVariable;
   } else {
@@ -144,7 +163,7 @@ bool ExpressionCompiler::andChain() {
 bool ExpressionCompiler::notFactor() {
   if (peekCode() != tok::kwNot) return truthPrimary();
   advance();
-  return truthPrimary() && emit(ExpressionStep{ExpressionStep::Op::logicalNot}, 0);
+  return truthPrimary() && emit(stepOf(ExpressionStep::Op::logicalNot), 0);
 }
 
 bool ExpressionCompiler::truthPrimary() {
@@ -166,12 +185,17 @@ bool isRelation(int code) {
 
 }  // namespace
 
-// A comparison of two numbers, a BOOLEAN variable, TRUE or FALSE.
+// A comparison of two numbers or two texts, a BOOLEAN variable, TRUE or
+// FALSE.
 bool ExpressionCompiler::comparison() {
   const ScannedToken* scan = peek();
   if (scan == nullptr) return false;
   bool numeric = false;
+  bool text = false;
   switch (scan->code) {
+    case tok::stringLiteral:
+      text = true;
+      break;
     case tok::integerLiteral:
     case tok::realLiteral:
     case tok::plus:
@@ -181,11 +205,21 @@ bool ExpressionCompiler::comparison() {
     case tok::kwTrue:
     case tok::kwFalse:
       advance();
-      return emit(ExpressionStep{ExpressionStep::Op::constant, 0, ValueType::none, scan->code == tok::kwTrue ? 1.0 : 0.0}, 1);
+      return emit(stepOf(ExpressionStep::Op::constant, 0, scan->code == tok::kwTrue ? 1.0 : 0.0), 1);
     case tok::unknownIdentifier: {
       if (!scan->isWord) return false;
+      const ExpressionStep::Op builtin = builtinOf(*scan);
+      if (builtin != ExpressionStep::Op::constant) {
+        numeric = builtin != ExpressionStep::Op::copyText;
+        text = !numeric;
+        break;
+      }
       ExpressionStep step;
       if (!variableOf(*scan, step.type, step.storage)) return false;
+      if (isStringKind(step.type)) {
+        text = true;
+        break;
+      }
       if (step.type == ValueType::boolean) {
         step.op = ExpressionStep::Op::booleanVariable;
         advance();
@@ -198,11 +232,144 @@ bool ExpressionCompiler::comparison() {
     default:
       return false;
   }
+  if (text) {
+    if (!textSum()) return false;
+    const int relation = peekCode();
+    if (!isRelation(relation)) return false;
+    advance();
+    return textSum() && emit(stepOf(ExpressionStep::Op::compareTexts, relation), 1, -2);
+  }
   if (!numeric || !sum()) return false;
   const int relation = peekCode();
   if (!isRelation(relation)) return false;
   advance();
-  return sum() && emit(ExpressionStep{ExpressionStep::Op::compare, relation}, -1);
+  return sum() && emit(stepOf(ExpressionStep::Op::compare, relation), -1);
+}
+
+// ---- texts ----
+
+bool ExpressionCompiler::textSum() {
+  if (!textOperand()) return false;
+  while (peekCode() == tok::plus) {
+    advance();
+    if (!textOperand() || !emit(stepOf(ExpressionStep::Op::concatenate), 0, -1)) return false;
+  }
+  return true;
+}
+
+bool ExpressionCompiler::textOperand() {
+  const ScannedToken* scan = peek();
+  if (scan == nullptr) return false;
+  ExpressionStep step;
+  if (scan->code == tok::stringLiteral) {
+    step.op = ExpressionStep::Op::textConstant;
+    step.text = scan->text;
+    advance();
+    return emit(std::move(step), 0, 1);
+  }
+  if (!scan->isWord || scan->code != tok::unknownIdentifier) return false;
+  const ExpressionStep::Op builtin = builtinOf(*scan);
+  if (builtin == ExpressionStep::Op::copyText) {
+    advance();
+    return builtinCall(builtin);
+  }
+  if (!variableOf(*scan, step.type, step.storage)) return false;
+  if (step.type != ValueType::string && step.type != ValueType::pchar && step.type != ValueType::character) {
+    return false;
+  }
+  advance();
+  if (step.type == ValueType::string && peekCode() == tok::openBracket) return false;  // one character of it
+  step.op = ExpressionStep::Op::textVariable;
+  return emit(std::move(step), 0, 1);
+}
+
+// ---- pure built-ins ----
+// Their arguments are read as the call of a system routine reads them
+// (lang/routine_calls.cpp): `(`, each argument followed by an optional
+// comma, `)`. A call counts as a level of nesting for the parentheses
+// inside it.
+
+bool ExpressionCompiler::openCall() {
+  if (peekCode() != tok::openParen) return false;
+  advance();
+  ++parens_;  // counted where parentheses inside it are: the token path checks its nesting only there
+  return true;
+}
+
+bool ExpressionCompiler::closeCall() {
+  if (peekCode() != tok::closeParen) return false;
+  advance();
+  --parens_;
+  return true;
+}
+
+bool ExpressionCompiler::argumentSeparator() {
+  if (peekCode() == tok::comma) advance();
+  return true;
+}
+
+bool ExpressionCompiler::builtinCall(ExpressionStep::Op builtin) {
+  using Op = ExpressionStep::Op;
+  if (!openCall()) return false;
+  switch (builtin) {
+    case Op::copyText:
+      if (!textSum() || !argumentSeparator() || !sum() || !argumentSeparator() || !sum() || !argumentSeparator()) {
+        return false;
+      }
+      return closeCall() && emit(stepOf(builtin), -2, 0);
+    case Op::textLength:
+      if (!textSum() || !argumentSeparator()) return false;
+      return closeCall() && emit(stepOf(builtin), 1, -1);
+    case Op::textPosition:
+      if (!textSum() || !argumentSeparator() || !textSum() || !argumentSeparator()) return false;
+      return closeCall() && emit(stepOf(builtin), 1, -2);
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+struct PureBuiltin {
+  SystemCallback callback;
+  ExpressionStep::Op op;
+  ValueType result;
+  std::initializer_list<ValueType> parameters;  // all by value
+};
+
+const PureBuiltin kPureBuiltins[] = {
+    {builtin::copy, ExpressionStep::Op::copyText, ValueType::string,
+     {ValueType::string, ValueType::byte, ValueType::byte}},
+    {builtin::length, ExpressionStep::Op::textLength, ValueType::byte, {ValueType::string}},
+    {builtin::pos, ExpressionStep::Op::textPosition, ValueType::byte, {ValueType::string, ValueType::string}},
+};
+
+bool parametersAre(const ParameterList& list, std::initializer_list<ValueType> types) {
+  return std::equal(list.begin(), list.end(), types.begin(), types.end(),
+                    [](const PrmRecord& p, ValueType t) { return p.valueType == t && p.byReference == 0; });
+}
+
+}  // namespace
+
+// The routine a word names is recognised by its callback and its
+// registration (result and parameters), never by its name: a script
+// routine or another registration of the name is no pure built-in. The
+// compiled form is trusted only while the routine table keeps the
+// generation it was compiled against.
+ExpressionStep::Op ExpressionCompiler::builtinOf(const ScannedToken& word) {
+  Interpreter& in = interpreter_;
+  if (!in.mayNameRoutine(word.text) || !in.prcTable->findByName(word.text)) return ExpressionStep::Op::constant;
+  const PrcRecord routine = in.prcTable->current();
+  if (routine.kind != RoutineKind::system) return ExpressionStep::Op::constant;
+  for (const PureBuiltin& pure : kPureBuiltins) {
+    if (routine.callback != pure.callback || routine.resultType != pure.result ||
+        routine.paramCount != static_cast<std::int16_t>(pure.parameters.size())) {
+      continue;
+    }
+    const auto list = in.parameterLists_.of(routine, *in.prmTable, in.routineGeneration_);
+    if (list && parametersAre(*list, pure.parameters)) return pure.op;
+  }
+  return ExpressionStep::Op::constant;
 }
 
 bool ExpressionCompiler::variableOf(const ScannedToken& word, ValueType& type, const void*& storage) {

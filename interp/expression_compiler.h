@@ -1,9 +1,11 @@
 // Compiles the expression that starts at a scan position from the scans
 // the token cache remembers for it, after the token path has read it once.
 // The grammar is the token path's (lang/expressions.cpp), restricted to
-// what cannot act on anything: number literals, variables, the arithmetic,
-// relational and logical operators, parentheses, TRUE and FALSE. Anything
-// else (routine calls, strings, pointers, a scan not remembered) refuses.
+// what cannot act on anything: number and string literals, variables, the
+// arithmetic, relational, logical and `+` text operators, parentheses, TRUE
+// and FALSE, and calls of the pure built-ins copy, length and pos. Anything
+// else (other routine calls, pointers, indexed strings, a scan not
+// remembered) refuses.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +31,10 @@ class ExpressionCompiler {
   const ScannedToken* peek() const { return scans_.find(line_, position_); }
   int peekCode() const;
   void advance();
-  bool emit(ExpressionStep step, int stackChange);
-  bool emitOp(ExpressionStep::Op op) { return emit(ExpressionStep{op}, -1); }
+  // `stackChange` and `textChange`: what the step does to the depth of
+  // the number and the text stack.
+  bool emit(ExpressionStep step, int stackChange, int textChange = 0);
+  bool emitOp(ExpressionStep::Op op) { return emit(stepOf(op), -1); }
 
   bool sum();
   bool term();
@@ -45,6 +49,16 @@ class ExpressionCompiler {
   bool notFactor();
   bool truthPrimary();
   bool comparison();
+  bool textSum();
+  bool textOperand();
+  // A call of the pure built-in a word names, with its arguments.
+  bool builtinCall(ExpressionStep::Op builtin);
+  bool openCall();
+  bool closeCall();
+  bool argumentSeparator();
+  // Which pure built-in the word names where it is read (length, pos:
+  // numbers; copy: a text); Op::constant when it names none of them.
+  ExpressionStep::Op builtinOf(const ScannedToken& word);
   // The variable a word names where it is read, as the scanner finds it;
   // false for a routine or an unknown name.
   bool variableOf(const ScannedToken& word, ValueType& type, const void*& storage);
@@ -56,6 +70,8 @@ class ExpressionCompiler {
   std::vector<ExpressionStep> steps_;
   std::size_t depth_ = 0;
   std::size_t maxDepth_ = 0;
+  std::size_t textDepth_ = 0;
+  std::size_t maxTextDepth_ = 0;
   int parens_ = 0;
   int maxParens_ = 0;
 };

@@ -89,6 +89,7 @@ class Interpreter : public LibraryContext {
   void nextToken();
   int peekToken();
   bool semicolonFollows();
+  bool keywordFollows(int keyword);
   void pushPosition();
   void popPosition();
   int classifyWord(std::string_view word);
@@ -116,6 +117,7 @@ class Interpreter : public LibraryContext {
   // Expressions.
   double numericExpression();
   std::string stringExpression();
+  void storeStringExpression(std::uint8_t* storage);
   bool booleanExpression();
   std::uint32_t pointerOperand();
   bool startsNumeric();
@@ -211,6 +213,7 @@ class Interpreter : public LibraryContext {
   double numericSigned();
   double numericFactor();
   double numericPrimary();
+  std::string stringConcatenation();  // the token path of stringExpression
   std::string stringOperand();
   bool truthEquality();
   bool orChain();
@@ -271,6 +274,7 @@ class Interpreter : public LibraryContext {
   bool compiledUsable(const CompiledExpression& compiled);
   bool runCompiled(ExpressionKind kind, double& value);
   void rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos);
+  std::string readStringExpression();
   // Whether nesting `depth` parentheses more could come near the stack
   // limit that checkNesting enforces.
   bool nearNestingLimit(std::size_t depth) const;
@@ -291,6 +295,7 @@ class Interpreter : public LibraryContext {
   CallStack calls_;
   LoopStack loops_;
   ExpressionCache expressionCache_;
+  TextStack textStack_;  // the texts of the compiled expression running
   PositionSlots<RememberedAssignment> assignments_;
   PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
   std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table

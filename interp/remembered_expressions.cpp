@@ -1,10 +1,11 @@
-// Numeric and truth-valued expressions run from their compiled form where
+// Numeric, truth-valued and text expressions run from their compiled form where
 // one is remembered for the scan position and may be trusted; otherwise
 // (and always the first time) read token by token, after which the
 // expression is compiled from the scans its reading left in the token
 // cache.
 #include "interp/expression_compiler.h"
 #include "interp/interpreter.h"
+#include "lang/value_storage.h"
 #include "tables/cache_switch.h"
 
 namespace kvn {
@@ -38,8 +39,35 @@ bool Interpreter::booleanExpression() {
   return result;
 }
 
+std::string Interpreter::stringExpression() {
+  if (!cachesOn) return stringConcatenation();
+  double unused = 0.0;
+  if (runCompiled(ExpressionKind::text, unused)) return textStack_.texts[0];
+  return readStringExpression();
+}
+
+// A text expression stored into STRING storage as an assignment stores
+// it: a compiled one straight from where it was worked out.
+void Interpreter::storeStringExpression(std::uint8_t* storage) {
+  double unused = 0.0;
+  if (cachesOn && runCompiled(ExpressionKind::text, unused)) {
+    storeStringBytes(storage, textStack_.texts[0]);
+    return;
+  }
+  storeStringBytes(storage, cachesOn ? readStringExpression() : stringConcatenation());
+}
+
+// The token path of a text expression, compiled after it was read.
+std::string Interpreter::readStringExpression() {
+  const std::int32_t startLine = scanner_.lineNumber;
+  const int startPos = scanner_.linePos;
+  std::string value = stringConcatenation();
+  rememberExpression(ExpressionKind::text, startLine, startPos);
+  return value;
+}
+
 // Whether the compiled form may stand for the token path here: its
-// variable references were resolved against the same tables and call
+// variable and routine references were resolved against the same tables and call
 // depth (every change of the variable or routine table counts a
 // generation, and a routine's locals live at its call depth), no error is
 // pending, and nesting its parentheses could not come near the stack
@@ -58,7 +86,7 @@ bool Interpreter::compiledUsable(const CompiledExpression& compiled) {
 // nothing changed) when there is none to trust or a step would fault.
 bool Interpreter::runCompiled(ExpressionKind kind, double& value) {
   const CompiledExpression* compiled = expressionCache_.find(kind, scanner_.lineNumber, scanner_.linePos);
-  if (compiled == nullptr || !compiledUsable(*compiled) || !evaluateSteps(compiled->steps, value)) return false;
+  if (compiled == nullptr || !compiledUsable(*compiled) || !evaluateSteps(compiled->steps, textStack_, callArea, value)) return false;
   scanner_.restore(compiled->end);
   return true;
 }
@@ -80,10 +108,12 @@ void Interpreter::rememberExpression(ExpressionKind kind, std::int32_t startLine
   // Looking up the variables must not disturb the records the reading left.
   const VarRecord variableRecord = varTable->current();
   const PrcRecord routineRecord = prcTable->current();
+  const PrmRecord parameterRecord = prmTable->current();
   ExpressionCompiler compiler(*this, scanner_.tokenCache, startLine, startPos);
   const bool compiledNow = compiler.compile(kind, scanner_.lineNumber, scanner_.linePos, *compiled);
   varTable->current() = variableRecord;
   prcTable->current() = routineRecord;
+  prmTable->current() = parameterRecord;
   if (!compiledNow) {
     const int recompilations = compiled->recompilations;
     *compiled = CompiledExpression{};

@@ -278,6 +278,16 @@ bool Interpreter::semicolonFollows() {
   return peekToken() == tok::semicolon;
 }
 
+// Whether the next token is the keyword `keyword`; as above, a name
+// remembered at the scan position is no keyword.
+bool Interpreter::keywordFollows(int keyword) {
+  if (cachesOn && !errorFlag) {
+    const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos);
+    if (scan != nullptr && scan->isWord && scan->code == tok::unknownIdentifier) return false;
+  }
+  return peekToken() == keyword;
+}
+
 void Interpreter::skipRemark() {
   do {
     ++scanner_.linePos;

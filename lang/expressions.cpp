@@ -198,8 +198,10 @@ double Interpreter::numericPrimary() {
 }
 
 // ---- string expressions ----
+// stringExpression, which may run an expression from its compiled form,
+// is in interp/remembered_expressions.cpp.
 
-std::string Interpreter::stringExpression() {
+std::string Interpreter::stringConcatenation() {
   std::string value = stringOperand();
   while (peekToken() == tok::plus) {
     nextToken();

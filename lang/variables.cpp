@@ -20,7 +20,7 @@ void Interpreter::storeByAssignment(const StoredValue& target) {
       target.pointer() = pointerOperand();
       return;
     case ValueType::string:
-      storeStringBytes(target.stringBytes(), stringExpression());
+      storeStringExpression(target.stringBytes());
       return;
     case ValueType::pchar: {
       std::string text = stringExpression();

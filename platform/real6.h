@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 
 namespace kvn {
@@ -20,10 +21,6 @@ constexpr double kReal6Min = 0x1p-128;
 
 enum class Real6Status { ok, overflow, invalid };
 
-// Rounds a double to the nearest 6-byte real (ties away from zero).
-// Magnitudes below the smallest become 0; above the largest, and NaN or
-// infinities, leave `out` untouched and report overflow (invalid for NaN).
-Real6Status roundToReal6(double value, double& out);
 
 // Encodes a value that is already a 6-byte real (or rounds it first);
 // out-of-range values encode as the largest magnitude of their sign.
@@ -39,7 +36,32 @@ double real6Pi();
 inline constexpr int kReal6DroppedBits = 52 - 39;
 inline constexpr std::uint64_t kReal6DroppedMask = (1ULL << kReal6DroppedBits) - 1;
 inline constexpr std::uint64_t kReal6DroppedHalf = 1ULL << (kReal6DroppedBits - 1);
-std::uint64_t bitsOfDouble(double value);
-double doubleOfBits(std::uint64_t bits);
+inline constexpr std::uint64_t kDoubleSignBit = 1ULL << 63;
+inline std::uint64_t bitsOfDouble(double value) { return std::bit_cast<std::uint64_t>(value); }
+inline double doubleOfBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+
+// Rounds a double to the nearest 6-byte real (ties away from zero).
+// Magnitudes below the smallest become 0; above the largest, and NaN or
+// infinities, leave `out` untouched and report overflow (invalid for NaN).
+// Inline: every arithmetic step of the interpreter rounds its result.
+inline Real6Status roundToReal6(double value, double& out) {
+  const std::uint64_t bits = bitsOfDouble(value);
+  const std::uint64_t sign = bits & kDoubleSignBit;
+  std::uint64_t magnitude = bits & ~kDoubleSignBit;
+  if (magnitude >= 0x7FF0000000000000ULL) {
+    return magnitude > 0x7FF0000000000000ULL ? Real6Status::invalid : Real6Status::overflow;
+  }
+  // Round the magnitude to 39 fraction bits, halves away from zero; a
+  // carry out of the fraction moves into the exponent as it should.
+  magnitude = (magnitude + kReal6DroppedHalf) & ~kReal6DroppedMask;
+  const int exponent = static_cast<int>(magnitude >> 52) - 1023;
+  if (exponent > 126) return Real6Status::overflow;
+  if (exponent < -128) {
+    out = 0.0;
+    return Real6Status::ok;
+  }
+  out = doubleOfBits(sign | magnitude);
+  return Real6Status::ok;
+}
 
 }  // namespace kvn

@@ -64,5 +64,33 @@ TEST(Reload, ARoutineRedefinedBetweenLoadsRunsItsNewBody) {
   EXPECT_EQ(globalResult(interp), 210);
 }
 
+// The built-in length, then a script function of that name at the same
+// place: a compiled call of a pure built-in is the built-in only while no
+// routine of the script takes its name.
+TEST(Reload, ABuiltInTakenByAScriptFunctionIsNoLongerCompiledAsTheBuiltIn) {
+  const std::string builtin =
+      "GLOBAL result : LONGINT ENDVAR\n"
+      "PROCEDURE MAIN\n"
+      "  VAR i : LONGINT ENDVAR\n"
+      "  FOR i := 1 TO 20\n"
+      "    result := result + length(\"abc\" + copy(\"xyz\", i, 2))\n"
+      "  ENDFOR\n"
+      "ENDPROC\n";
+  const std::string own = builtin +
+      "FUNCTION Length(s : STRING) : LONGINT\n"
+      "  RETURN 100\n"
+      "ENDFUNC\n";
+  RecordingInterpreter interp;
+  loadText(interp, builtin);
+  interp.run("MAIN");
+  EXPECT_FALSE(interp.errorFlag) << interp.reported.message;
+  EXPECT_EQ(globalResult(interp), 5 + 5 + 4 + 3 * 17);
+
+  loadText(interp, own);
+  interp.run("MAIN");
+  EXPECT_FALSE(interp.errorFlag) << interp.reported.message;
+  EXPECT_EQ(globalResult(interp), 2000);
+}
+
 }  // namespace
 }  // namespace kvn

@@ -1,0 +1,76 @@
+// The text work of compiled expressions, giving what the token path gives:
+// a text passed to a STRING parameter is cut to 255 characters as its
+// temporary holds it, a number passed to a BYTE parameter is truncated and
+// cut to 8 bits (false where the conversion would fault), and copy, length
+// and pos compute what their callbacks (lang/builtins_text.cpp) compute.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lang/call_area.h"
+#include "lang/value_storage.h"
+#include "lang/value_type.h"
+#include "platform/limits.h"
+
+namespace kvn {
+
+// The value of a STRING, PCHAR or CHAR variable as a text.
+inline void readTextVariable(ValueType type, const void* storage, std::string& out) {
+  switch (type) {
+    case ValueType::string:
+      out.assign(stringBytesView(static_cast<const std::uint8_t*>(storage)));
+      return;
+    case ValueType::pchar: {
+      const auto* pchar = static_cast<const PcharStorage*>(storage);
+      if (pchar->present) {
+        out.assign(pchar->text);
+      } else {
+        out.clear();
+      }
+      return;
+    }
+    default:
+      out.assign(1, static_cast<char>(*static_cast<const std::uint8_t*>(storage)));
+      return;
+  }
+}
+
+inline bool toByte(double value, std::uint8_t& out) {
+  const double t = std::trunc(value);
+  if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
+  out = static_cast<std::uint8_t>(static_cast<std::uint32_t>(static_cast<std::int32_t>(t)) & 0xFF);
+  return true;
+}
+
+inline std::string_view asStringArgument(std::string_view text) {
+  return text.substr(0, std::min(text.size(), limits::stringLength));
+}
+
+// copy(s, index, count) with s the text itself.
+inline void copyInPlace(std::string& s, std::uint8_t indexByte, std::uint8_t count) {
+  if (s.size() > limits::stringLength) s.resize(limits::stringLength);
+  const std::size_t index = std::max<std::size_t>(indexByte, 1);
+  if (index > s.size()) {
+    s.clear();
+    return;
+  }
+  s.erase(0, index - 1);
+  if (s.size() > count) s.resize(count);
+}
+
+inline std::uint8_t lengthAsArgument(std::string_view s) {
+  return static_cast<std::uint8_t>(asStringArgument(s).size());
+}
+
+inline std::uint8_t positionAsArgument(std::string_view sub, std::string_view s) {
+  sub = asStringArgument(sub);
+  s = asStringArgument(s);
+  const std::size_t at = sub.empty() ? std::string_view::npos : s.find(sub);
+  return at == std::string_view::npos ? 0 : static_cast<std::uint8_t>(at + 1);
+}
+
+}  // namespace kvn
