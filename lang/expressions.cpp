@@ -236,10 +236,6 @@ std::string Interpreter::stringOperand() {
         case ValueType::character:
           return std::string(1, static_cast<char>(variable.value.byte()));
         default:
-          if (static_cast<int>(variable.value.type()) == 4) {
-            const PcharStorage& pchar = variable.value.pchar();
-            return pchar.present ? pchar.text : std::string();
-          }
           raise(ScriptError::stringVariableExpected);
       }
     }

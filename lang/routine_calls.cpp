@@ -142,12 +142,6 @@ void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& fr
       frame.slots[slot] = StoredValue(type, nullptr);
       return;
     default:
-      if (static_cast<int>(parameter.valueType) == 4) {
-        temporary.pchar.text = stringExpression();
-        temporary.pchar.present = true;
-        frame.slots[slot] = StoredValue(type, &temporary.pchar);
-        return;
-      }
       const StoredValue number(type, &temporary.number);
       storeByAssignment(number);
       frame.slots[slot] = number;

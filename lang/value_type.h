@@ -21,18 +21,16 @@ enum class ValueType : std::int16_t {
   text = 14,
 };
 
-// Code groups the evaluator tests (4, 6, 7 and 15 are reserved codes).
+// The groups of types the evaluator tests. The numeric types are the codes
+// 5 to 11 (6 and 7 name no type); 4 and 15 name no type either: no keyword
+// and no registration produces them.
 constexpr bool isNumericKind(ValueType t) {
   const auto c = static_cast<int>(t);
   return c >= 5 && c <= 11;
 }
 constexpr bool isStringKind(ValueType t) {
-  const auto c = static_cast<int>(t);
-  return c == 2 || c == 3 || c == 4 || c == 12;
+  return t == ValueType::string || t == ValueType::pchar || t == ValueType::character;
 }
-constexpr bool isFileKind(ValueType t) {
-  const auto c = static_cast<int>(t);
-  return c == 14 || c == 15;
-}
+constexpr bool isFileKind(ValueType t) { return t == ValueType::text; }
 
 }  // namespace kvn
