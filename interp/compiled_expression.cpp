@@ -8,6 +8,7 @@
 #include "interp/relations.h"
 #include "interp/text_steps.h"
 #include "lang/call_area.h"
+#include "lang/value_storage.h"
 #include "platform/real6.h"
 
 namespace kvn {
@@ -41,18 +42,6 @@ bool powerOf(double x, double y, double& out) {
 }
 
 double truth(bool value) { return value ? 1.0 : 0.0; }
-
-// readNumber (lang/value_storage.cpp), inline: the read of every variable.
-double numberAt(ValueType type, const void* storage) {
-  switch (type) {
-    case ValueType::real: return *static_cast<const double*>(storage);
-    case ValueType::integer: return *static_cast<const std::int16_t*>(storage);
-    case ValueType::word: return *static_cast<const std::uint16_t*>(storage);
-    case ValueType::byte: return *static_cast<const std::uint8_t*>(storage);
-    case ValueType::longint: return *static_cast<const std::int32_t*>(storage);
-    default: return 0.0;
-  }
-}
 
 // Applies an operator of two operands: `a` becomes the result.
 bool applyBinary(const ExpressionStep& step, double& a, double b) {
@@ -88,7 +77,7 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, TextStack& scratch,
         stack[depth++] = step.constant;
         break;
       case Op::numberVariable:
-        stack[depth++] = numberAt(step.type, step.storage);
+        stack[depth++] = readNumber(step.type, step.storage);
         break;
       case Op::booleanVariable:
         stack[depth++] = truth(*static_cast<const std::uint8_t*>(step.storage) != 0);

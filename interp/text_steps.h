@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "lang/call_area.h"
+#include "lang/text_functions.h"
 #include "lang/value_storage.h"
 #include "lang/value_type.h"
 #include "platform/limits.h"
@@ -51,15 +52,8 @@ inline std::string_view asStringArgument(std::string_view text) {
 }
 
 // copy(s, index, count) with s the text itself.
-inline void copyInPlace(std::string& s, std::uint8_t indexByte, std::uint8_t count) {
-  if (s.size() > limits::stringLength) s.resize(limits::stringLength);
-  const std::size_t index = std::max<std::size_t>(indexByte, 1);
-  if (index > s.size()) {
-    s.clear();
-    return;
-  }
-  s.erase(0, index - 1);
-  if (s.size() > count) s.resize(count);
+inline void copyInPlace(std::string& s, std::uint8_t index, std::uint8_t count) {
+  s.assign(copiedText(asStringArgument(s), index, count));  // assign copes with a piece of s itself
 }
 
 inline std::uint8_t lengthAsArgument(std::string_view s) {
@@ -67,10 +61,7 @@ inline std::uint8_t lengthAsArgument(std::string_view s) {
 }
 
 inline std::uint8_t positionAsArgument(std::string_view sub, std::string_view s) {
-  sub = asStringArgument(sub);
-  s = asStringArgument(s);
-  const std::size_t at = sub.empty() ? std::string_view::npos : s.find(sub);
-  return at == std::string_view::npos ? 0 : static_cast<std::uint8_t>(at + 1);
+  return positionOf(asStringArgument(sub), asStringArgument(s));
 }
 
 }  // namespace kvn

@@ -11,6 +11,7 @@
 #include "lang/builtins_callbacks.h"
 #include "lang/library_context.h"
 #include "lang/number_text.h"
+#include "lang/text_functions.h"
 #include "platform/limits.h"
 
 namespace kvn::builtin {
@@ -41,13 +42,9 @@ void ord(LibraryContext& context) {
   succeed(context);
 }
 
-// copy(s, index, count): at most count characters from position index on
-// (an index below 1 counts as 1); empty beyond the end of s.
 void copy(LibraryContext& context) {
-  const std::string_view s = stringView(context.callArea, 0);
-  const std::size_t index = std::max<std::size_t>(context.callArea.arguments[1].byte(), 1);
-  const std::size_t count = context.callArea.arguments[2].byte();
-  context.callArea.stringResult.assign(index > s.size() ? std::string_view{} : s.substr(index - 1, count));
+  const CallArea& area = context.callArea;
+  context.callArea.stringResult.assign(copiedText(stringView(area, 0), area.arguments[1].byte(), area.arguments[2].byte()));
   succeed(context);
 }
 
@@ -85,13 +82,8 @@ void remove(LibraryContext& context) {
   succeed(context);
 }
 
-// pos(sub, s): the position of the first occurrence, 0 when sub is empty
-// or absent.
 void pos(LibraryContext& context) {
-  const std::string_view sub = stringView(context.callArea, 0);
-  const std::string_view s = stringView(context.callArea, 1);
-  const std::size_t at = sub.empty() ? std::string_view::npos : s.find(sub);
-  context.callArea.byteResult = at == std::string_view::npos ? 0 : static_cast<std::uint8_t>(at + 1);
+  context.callArea.byteResult = positionOf(stringView(context.callArea, 0), stringView(context.callArea, 1));
   succeed(context);
 }
 

@@ -8,17 +8,6 @@
 
 namespace kvn {
 
-double readNumber(ValueType type, const void* storage) {
-  switch (type) {
-    case ValueType::real: return *static_cast<const double*>(storage);
-    case ValueType::integer: return *static_cast<const std::int16_t*>(storage);
-    case ValueType::word: return *static_cast<const std::uint16_t*>(storage);
-    case ValueType::byte: return *static_cast<const std::uint8_t*>(storage);
-    case ValueType::longint: return *static_cast<const std::int32_t*>(storage);
-    default: return 0.0;
-  }
-}
-
 void storeNumber(ValueType type, void* storage, double value) {
   switch (type) {
     case ValueType::real:

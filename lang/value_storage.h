@@ -11,8 +11,18 @@
 namespace kvn {
 
 // A numeric variable's value as a real: INTEGER and LONGINT signed, WORD
-// and BYTE unsigned.
-double readNumber(ValueType type, const void* storage);
+// and BYTE unsigned. Inline: compiled expressions read every variable
+// through it.
+inline double readNumber(ValueType type, const void* storage) {
+  switch (type) {
+    case ValueType::real: return *static_cast<const double*>(storage);
+    case ValueType::integer: return *static_cast<const std::int16_t*>(storage);
+    case ValueType::word: return *static_cast<const std::uint16_t*>(storage);
+    case ValueType::byte: return *static_cast<const std::uint8_t*>(storage);
+    case ValueType::longint: return *static_cast<const std::int32_t*>(storage);
+    default: return 0.0;
+  }
+}
 // Stores a real into a numeric variable: REAL as it is; the integer types
 // truncated toward zero and cut to their width (a real beyond 32 bits is
 // run-time error 207).
