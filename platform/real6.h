@@ -7,8 +7,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace kvn {
 
@@ -37,8 +37,17 @@ inline constexpr int kReal6DroppedBits = 52 - 39;
 inline constexpr std::uint64_t kReal6DroppedMask = (1ULL << kReal6DroppedBits) - 1;
 inline constexpr std::uint64_t kReal6DroppedHalf = 1ULL << (kReal6DroppedBits - 1);
 inline constexpr std::uint64_t kDoubleSignBit = 1ULL << 63;
-inline std::uint64_t bitsOfDouble(double value) { return std::bit_cast<std::uint64_t>(value); }
-inline double doubleOfBits(std::uint64_t bits) { return std::bit_cast<double>(bits); }
+// memcpy, not std::bit_cast: the WebAssembly build's library has no bit_cast.
+inline std::uint64_t bitsOfDouble(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+inline double doubleOfBits(std::uint64_t bits) {
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return value;
+}
 
 // Rounds a double to the nearest 6-byte real (ties away from zero).
 // Magnitudes below the smallest become 0; above the largest, and NaN or
