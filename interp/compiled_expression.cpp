@@ -65,7 +65,8 @@ bool applyBinary(const ExpressionStep& step, double& a, double b) {
 
 }  // namespace
 
-bool evaluateSteps(const std::vector<ExpressionStep>& steps, TextStack& scratch, CallArea& results, double& value) {
+bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* locals, TextStack& scratch,
+                   CallArea& results, double& value) {
   using Op = ExpressionStep::Op;
   double stack[kMaxExpressionStack];
   std::size_t depth = 0;
@@ -77,10 +78,10 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, TextStack& scratch,
         stack[depth++] = step.constant;
         break;
       case Op::numberVariable:
-        stack[depth++] = readNumber(step.type, step.storage);
+        stack[depth++] = readNumber(step.type, storageOf(step, locals));
         break;
       case Op::booleanVariable:
-        stack[depth++] = truth(*static_cast<const std::uint8_t*>(step.storage) != 0);
+        stack[depth++] = truth(*static_cast<const std::uint8_t*>(storageOf(step, locals)) != 0);
         break;
       case Op::negate:
         stack[depth - 1] = stack[depth - 1] == 0.0 ? 0.0 : -stack[depth - 1];
@@ -92,7 +93,7 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, TextStack& scratch,
         texts[textDepth++].assign(step.text);
         break;
       case Op::textVariable:
-        readTextVariable(step.type, step.storage, texts[textDepth++]);
+        readTextVariable(step.type, storageOf(step, locals), texts[textDepth++]);
         break;
       case Op::concatenate:
         --textDepth;

@@ -54,6 +54,7 @@ struct ExpressionStep {
   ValueType type = ValueType::none;
   double constant = 0.0;
   const void* storage = nullptr;
+  int place = -1;  // a variable of the running routine's level: its place there, read instead of `storage`
   std::string text;
 };
 
@@ -79,7 +80,14 @@ struct TextStack {
 // it (a text program's value is left in `scratch.texts[0]`); false where a
 // step would fault. A built-in leaves its result in `results` as its
 // callback would.
-bool evaluateSteps(const std::vector<ExpressionStep>& steps, TextStack& scratch, CallArea& results, double& value);
+// `locals`: the storage of the running routine's level by place.
+bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* locals, TextStack& scratch,
+                   CallArea& results, double& value);
+
+// Where a variable step finds its value.
+inline const void* storageOf(const ExpressionStep& step, const void* const* locals) {
+  return step.place < 0 ? step.storage : locals[step.place];
+}
 
 struct CompiledExpression {
   enum class State : std::uint8_t { unknown, compiled, refused };
@@ -88,10 +96,16 @@ struct CompiledExpression {
   std::vector<ExpressionStep> steps;
   int parenDepth = 0;  // the deepest nesting of parentheses, the calls around them counted
 
-  // The tables the variable and routine references were resolved against.
+  // The tables the variable and routine references were resolved against:
+  // the generation seen at the call depth, or, for a form that reads the
+  // routine's variables by their place, the shape of the level (any level
+  // of that shape will do) with the generation of the globals.
   std::uint64_t variableGeneration = 0;
   std::uint64_t routineGeneration = 0;
   int callDepth = 0;
+  bool readsByPlace = false;
+  std::uint32_t levelShape = 0;
+  std::uint64_t globalsGeneration = 0;
 
   // What the token path leaves behind: the scan position after the last
   // token read and that token.

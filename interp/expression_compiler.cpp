@@ -45,6 +45,7 @@ bool ExpressionCompiler::compile(ExpressionKind kind, std::int32_t endLine, int 
   if (!parsed || line_ != endLine || position_ != endPos || depth_ != numbers || textDepth_ != texts) return false;
   out.steps = std::move(steps_);
   out.parenDepth = maxParens_;
+  out.readsByPlace = readsByPlace_;
   return true;
 }
 
@@ -113,7 +114,7 @@ bool ExpressionCompiler::primary() {
       advance();
       return builtinCall(builtin);
     }
-    if (!variableOf(*scan, step.type, step.storage) || !isNumericKind(step.type)) return false;
+    if (!variableOf(*scan, step) || !isNumericKind(step.type)) return false;
     step.op = ExpressionStep::Op::numberVariable;
   } else {
     return false;
@@ -215,7 +216,7 @@ bool ExpressionCompiler::comparison() {
         break;
       }
       ExpressionStep step;
-      if (!variableOf(*scan, step.type, step.storage)) return false;
+      if (!variableOf(*scan, step)) return false;
       if (isStringKind(step.type)) {
         text = true;
         break;
@@ -273,7 +274,7 @@ bool ExpressionCompiler::textOperand() {
     advance();
     return builtinCall(builtin);
   }
-  if (!variableOf(*scan, step.type, step.storage)) return false;
+  if (!variableOf(*scan, step)) return false;
   if (step.type != ValueType::string && step.type != ValueType::pchar && step.type != ValueType::character) {
     return false;
   }
@@ -372,15 +373,23 @@ ExpressionStep::Op ExpressionCompiler::builtinOf(const ScannedToken& word) {
   return ExpressionStep::Op::constant;
 }
 
-bool ExpressionCompiler::variableOf(const ScannedToken& word, ValueType& type, const void*& storage) {
+// A variable of the running routine's level is read by its place in the
+// level where the level's variables are known, so that the form holds in
+// every call of the routine.
+bool ExpressionCompiler::variableOf(const ScannedToken& word, ExpressionStep& step) {
   Interpreter& in = interpreter_;
   if (in.mayNameRoutine(word.text) && in.prcTable->findByName(word.text)) return false;
-  if (!in.varTable->findByKey(static_cast<std::int16_t>(in.callDepth), word.text) &&
-      !in.varTable->findByKey(-1, word.text)) {
-    return false;
+  bool local = true;
+  if (!in.varTable->findByKey(static_cast<std::int16_t>(in.callDepth), word.text)) {
+    if (!in.varTable->findByKey(-1, word.text)) return false;
+    local = false;
   }
-  type = in.varTable->current().value.type();
-  storage = in.varTable->current().value.address();
+  step.type = in.varTable->current().value.type();
+  step.storage = in.varTable->current().value.address();
+  if (local) {
+    step.place = in.levelShapes_.placeOf(in.callDepth, step.storage);
+    if (step.place >= 0) readsByPlace_ = true;
+  }
   return true;
 }
 

@@ -59,9 +59,10 @@ class ExpressionCompiler {
   // Which pure built-in the word names where it is read (length, pos:
   // numbers; copy: a text); Op::constant when it names none of them.
   ExpressionStep::Op builtinOf(const ScannedToken& word);
-  // The variable a word names where it is read, as the scanner finds it;
-  // false for a routine or an unknown name.
-  bool variableOf(const ScannedToken& word, ValueType& type, const void*& storage);
+  // The variable a word names where it is read, as the scanner finds it,
+  // into the step's type, storage and place; false for a routine or an
+  // unknown name.
+  bool variableOf(const ScannedToken& word, ExpressionStep& step);
 
   Interpreter& interpreter_;
   const TokenCache& scans_;
@@ -74,6 +75,7 @@ class ExpressionCompiler {
   std::size_t maxTextDepth_ = 0;
   int parens_ = 0;
   int maxParens_ = 0;
+  bool readsByPlace_ = false;
 };
 
 }  // namespace kvn

@@ -109,6 +109,7 @@ void Interpreter::releaseVariables(VarTable& table) {
   }
   table.clear();
   variableTableChanged();
+  levelShapes_.reset();
 }
 
 TextFile& Interpreter::consoleInput() {

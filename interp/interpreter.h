@@ -20,6 +20,7 @@
 #include "interp/construct_check.h"
 #include "interp/error_messages.h"
 #include "interp/expression_cache.h"
+#include "interp/level_shapes.h"
 #include "interp/loop_stack.h"
 #include "interp/position_slots.h"
 #include "interp/remembered_assignment.h"
@@ -300,6 +301,7 @@ class Interpreter : public LibraryContext {
   PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
   std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table
   ScopeGenerations scopeGenerations_;
+  LevelShapes levelShapes_;
   std::vector<BoundVariable> binding_;  // the layout of the binding in progress
   RoutineNameFilter routineFilter_;
   ParameterLists parameterLists_;

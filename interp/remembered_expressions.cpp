@@ -74,8 +74,13 @@ std::string Interpreter::readStringExpression() {
 // limit the token path checks.
 bool Interpreter::compiledUsable(const CompiledExpression& compiled) {
   if (compiled.state != CompiledExpression::State::compiled || errorFlag) return false;
-  if (compiled.variableGeneration != visibleVariableGeneration() || compiled.routineGeneration != routineGeneration_ ||
-      compiled.callDepth != callDepth) {
+  if (compiled.routineGeneration != routineGeneration_) return false;
+  if (compiled.readsByPlace) {
+    if (compiled.levelShape != levelShapes_.shapeAt(callDepth) ||
+        compiled.globalsGeneration != scopeGenerations_.globals()) {
+      return false;
+    }
+  } else if (compiled.variableGeneration != visibleVariableGeneration() || compiled.callDepth != callDepth) {
     return false;
   }
   return compiled.parenDepth == 0 || !nearNestingLimit(static_cast<std::size_t>(compiled.parenDepth));
@@ -86,7 +91,9 @@ bool Interpreter::compiledUsable(const CompiledExpression& compiled) {
 // nothing changed) when there is none to trust or a step would fault.
 bool Interpreter::runCompiled(ExpressionKind kind, double& value) {
   const CompiledExpression* compiled = expressionCache_.find(kind, scanner_.lineNumber, scanner_.linePos);
-  if (compiled == nullptr || !compiledUsable(*compiled) || !evaluateSteps(compiled->steps, textStack_, callArea, value)) return false;
+  if (compiled == nullptr || !compiledUsable(*compiled) || !evaluateSteps(compiled->steps, levelShapes_.storageAt(callDepth), textStack_, callArea, value)) {
+    return false;
+  }
   scanner_.restore(compiled->end);
   return true;
 }
@@ -125,6 +132,8 @@ void Interpreter::rememberExpression(ExpressionKind kind, std::int32_t startLine
   compiled->variableGeneration = visibleVariableGeneration();
   compiled->routineGeneration = routineGeneration_;
   compiled->callDepth = callDepth;
+  compiled->levelShape = levelShapes_.shapeAt(callDepth);
+  compiled->globalsGeneration = scopeGenerations_.globals();
   scanner_.markInto(compiled->end);
 }
 

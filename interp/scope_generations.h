@@ -45,6 +45,7 @@ class ScopeGenerations {
     return std::max(globals_, levels_[static_cast<std::size_t>(depth)].stamp);
   }
 
+  std::uint64_t globals() const { return globals_; }
   void globalsChanged() { globals_ = fresh(); }
 
   void levelChanged(int level) {

@@ -126,6 +126,14 @@ void Interpreter::run(std::string_view routineName) {
   calls_.popAllFrames();
   callDepth = 0;
   loops_.unwind();
+  // A run cut short leaves its routines' variables in the table, where no
+  // routine end will drop them.
+  for (std::size_t i = 0; i < varTable->size(); ++i) {
+    if (varTable->at(i).level >= 0) {
+      levelShapes_.forget();
+      break;
+    }
+  }
   if (!prcTable->findByName(name)) raise(ScriptError::procedureNotDefined, name);
   PrcRecord routine = prcTable->current();
   CallFrame& frame = calls_.pushFrame(routine.name.view(), routine.resultType, 0);

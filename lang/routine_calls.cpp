@@ -256,6 +256,7 @@ void Interpreter::dropLocals() {
     }
   }
   scopeGenerations_.routineEnded(level, untouched);
+  levelShapes_.emptied(level);
   loops_.dropAbove(loopBase());
   calls_.popFrame();
 }

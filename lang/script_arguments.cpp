@@ -77,6 +77,7 @@ void Interpreter::bindParameter(const ScriptArgument& argument, int level, CallF
   VarRecord earlier;
   if (varTable->putReplacing(earlier)) earlier.value.release();
   localsChanged(level);
+  levelShapes_.added(level, parameter.name, argument.value.type(), argument.value.address());
   frame.localNames.putByName(parameter.name.view());
 }
 

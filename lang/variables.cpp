@@ -77,9 +77,11 @@ void Interpreter::declareVariables(int level) {
     record.level = static_cast<std::int16_t>(level);
     record.name.assign(name);
     record.value = storage.get();
+    const Name30 declared = record.name;
     varTable->put();  // a full table ends the run here: the storage is still the guard's
-    storage.handOver();
     localsChanged(level);
+    levelShapes_.added(level, declared, type, storage.get().address());
+    storage.handOver();
     if (level != -1 && calls_.frame() != nullptr) calls_.frame()->localNames.putByName(name);
     if (peekToken() == tok::semicolon) nextToken();
   }
