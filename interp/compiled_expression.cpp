@@ -65,6 +65,39 @@ bool applyBinary(const ExpressionStep& step, double& a, double b) {
 
 }  // namespace
 
+bool truncatesToLongint(double value) {
+  std::int32_t unused = 0;
+  return truncated(value, unused);
+}
+
+bool applyNumberStep(const ExpressionStep& step, double* stack, std::size_t& depth, const void* const* locals) {
+  using Op = ExpressionStep::Op;
+  switch (step.op) {
+    case Op::constant:
+      stack[depth++] = step.constant;
+      return true;
+    case Op::numberVariable:
+      stack[depth++] = readNumber(step.type, storageOf(step, locals));
+      return true;
+    case Op::booleanVariable:
+      stack[depth++] = truth(*static_cast<const std::uint8_t*>(storageOf(step, locals)) != 0);
+      return true;
+    case Op::negate:
+      stack[depth - 1] = stack[depth - 1] == 0.0 ? 0.0 : -stack[depth - 1];
+      return true;
+    case Op::logicalNot:
+      stack[depth - 1] = truth(stack[depth - 1] == 0.0);
+      return true;
+    default: {
+      double a = stack[depth - 2];
+      if (!applyBinary(step, a, stack[depth - 1])) return false;
+      stack[depth - 2] = a;
+      --depth;
+      return true;
+    }
+  }
+}
+
 bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* locals, TextStack& scratch,
                    CallArea& results, double& value) {
   using Op = ExpressionStep::Op;
@@ -74,21 +107,6 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* 
   std::size_t textDepth = 0;
   for (const ExpressionStep& step : steps) {
     switch (step.op) {
-      case Op::constant:
-        stack[depth++] = step.constant;
-        break;
-      case Op::numberVariable:
-        stack[depth++] = readNumber(step.type, storageOf(step, locals));
-        break;
-      case Op::booleanVariable:
-        stack[depth++] = truth(*static_cast<const std::uint8_t*>(storageOf(step, locals)) != 0);
-        break;
-      case Op::negate:
-        stack[depth - 1] = stack[depth - 1] == 0.0 ? 0.0 : -stack[depth - 1];
-        break;
-      case Op::logicalNot:
-        stack[depth - 1] = truth(stack[depth - 1] == 0.0);
-        break;
       case Op::textConstant:
         texts[textDepth++].assign(step.text);
         break;
@@ -123,8 +141,7 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* 
         stack[depth++] = results.byteResult;
         break;
       default:
-        --depth;
-        if (!applyBinary(step, stack[depth - 1], stack[depth])) return false;
+        if (!applyNumberStep(step, stack, depth, locals)) return false;
         break;
     }
   }

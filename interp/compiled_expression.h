@@ -7,12 +7,15 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "interp/scanner_mark.h"
+#include "lang/parameter_lists.h"
 #include "lang/value_type.h"
+#include "tables/records.h"
 
 namespace kvn {
 
@@ -48,6 +51,11 @@ struct ExpressionStep {
     copyText,    // text, index, count -> text
     textLength,  // text -> number
     textPosition,  // sub, text -> number
+    // Calls of script functions (numeric expressions only).
+    callChecks,     // before the arguments: the checks a call makes first, of `calls[site]`
+    storeArgument,  // the argument on top as a parameter of `type` takes it (left on the stack)
+    callRoutine,    // the arguments -> the result of `calls[site]`
+    parenthesis,    // only in the work a call that ends the run leaves: the `)` still to be read
   };
   Op op = Op::constant;
   int relation = 0;
@@ -55,6 +63,11 @@ struct ExpressionStep {
   double constant = 0.0;
   const void* storage = nullptr;
   int place = -1;  // a variable of the running routine's level: its place there, read instead of `storage`
+  int site = -1;   // a call step's call
+  // Where the token path stands when it carries out the step: where a
+  // fault after a call has run is raised.
+  std::int32_t faultLine = 0;
+  int faultPos = 0;
   std::string text;
 };
 
@@ -84,16 +97,40 @@ struct TextStack {
 bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* locals, TextStack& scratch,
                    CallArea& results, double& value);
 
+// One step of numbers (a constant, a variable, an operator) on `stack`;
+// false, the stack as it was, where it would fault.
+bool applyNumberStep(const ExpressionStep& step, double* stack, std::size_t& depth, const void* const* locals);
+// Whether a number converts to a LONGINT (as every whole-number type is
+// stored) without fault.
+bool truncatesToLongint(double value);
+
 // Where a variable step finds its value.
 inline const void* storageOf(const ExpressionStep& step, const void* const* locals) {
   return step.place < 0 ? step.storage : locals[step.place];
 }
+
+// A call of a script function in a compiled expression: the routine, its
+// parameters (all numbers, by value) and the scanner as the token path
+// leaves it at the call's checks and when the routine starts.
+struct CompiledCall {
+  PrcRecord routine;
+  std::shared_ptr<const ParameterList> parameters;
+  std::int32_t checksLine = 0;  // after `(`, or after the name of a function without parameters
+  int checksPos = 0;
+  ScannerMark atCall;  // after `)`, the last text read standing as the token text
+  // When the routine ends the run (it ran off the end of the script), the
+  // token path finishes the operators read before the call, innermost
+  // first, and then reads on: this is that work.
+  std::vector<ExpressionStep::Op> leftWhenRunEnds;
+};
 
 struct CompiledExpression {
   enum class State : std::uint8_t { unknown, compiled, refused };
   State state = State::unknown;
   int recompilations = 0;
   std::vector<ExpressionStep> steps;
+  std::vector<CompiledCall> calls;
+  int activeRuns = 0;  // runs in progress (a call can run the same expression again): not to be compiled anew meanwhile
   int parenDepth = 0;  // the deepest nesting of parentheses, the calls around them counted
 
   // The tables the variable and routine references were resolved against:

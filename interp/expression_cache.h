@@ -12,7 +12,7 @@ class ExpressionCache {
   CompiledExpression* entry(ExpressionKind kind, std::int32_t line, int position) {
     return slots_.entry(line, position, static_cast<std::size_t>(kind));
   }
-  const CompiledExpression* find(ExpressionKind kind, std::int32_t line, int position) const {
+  CompiledExpression* find(ExpressionKind kind, std::int32_t line, int position) {
     return slots_.find(line, position, static_cast<std::size_t>(kind));
   }
   // Forgets everything: a new script is loaded.

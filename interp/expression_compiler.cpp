@@ -12,6 +12,10 @@ int ExpressionCompiler::peekCode() const {
 
 void ExpressionCompiler::advance() {
   const ScannedToken* scan = peek();
+  if (scan->isWord || scan->code == tok::stringLiteral || scan->code == tok::realLiteral ||
+      scan->code == tok::integerLiteral) {
+    lastText_ = &scan->text;
+  }
   line_ = scan->endLine;
   position_ = scan->endPos;
 }
@@ -29,11 +33,15 @@ bool ExpressionCompiler::emit(ExpressionStep step, int stackChange, int textChan
   maxDepth_ = std::max(maxDepth_, depth_);
   textDepth_ = changed(textDepth_, textChange);
   maxTextDepth_ = std::max(maxTextDepth_, textDepth_);
+  if (textChange != 0 || step.op == ExpressionStep::Op::textConstant) textUsed_ = true;
+  step.faultLine = line_;
+  step.faultPos = position_;
   steps_.push_back(std::move(step));
   return maxDepth_ <= kMaxExpressionStack && maxTextDepth_ <= kMaxTextStack;
 }
 
 bool ExpressionCompiler::compile(ExpressionKind kind, std::int32_t endLine, int endPos, CompiledExpression& out) {
+  callsAllowed_ = kind == ExpressionKind::numeric;
   bool parsed = false;
   switch (kind) {
     case ExpressionKind::numeric: parsed = sum(); break;
@@ -43,7 +51,11 @@ bool ExpressionCompiler::compile(ExpressionKind kind, std::int32_t endLine, int 
   const std::size_t numbers = kind == ExpressionKind::text ? 0 : 1;
   const std::size_t texts = kind == ExpressionKind::text ? 1 : 0;
   if (!parsed || line_ != endLine || position_ != endPos || depth_ != numbers || textDepth_ != texts) return false;
+  // Texts are worked out in one place for every expression running: a
+  // call could run another while this one's texts wait there.
+  if (!calls_.empty() && textUsed_) return false;
   out.steps = std::move(steps_);
+  out.calls = std::move(calls_);
   out.parenDepth = maxParens_;
   out.readsByPlace = readsByPlace_;
   return true;
@@ -51,13 +63,23 @@ bool ExpressionCompiler::compile(ExpressionKind kind, std::int32_t endLine, int 
 
 // ---- numbers ----
 
+// Each operator read is work pending while its right operand is read: a
+// call in that operand that ends the run leaves it to be finished.
+bool ExpressionCompiler::operand(ExpressionStep::Op pending, bool (ExpressionCompiler::*read)()) {
+  pending_.push_back(pending);
+  const bool read_ = (this->*read)();
+  pending_.pop_back();
+  return read_;
+}
+
 bool ExpressionCompiler::sum() {
   if (!term()) return false;
   for (;;) {
     const int code = peekCode();
     if (code != tok::plus && code != tok::minus) return true;
     advance();
-    if (!term() || !emitOp(code == tok::plus ? ExpressionStep::Op::add : ExpressionStep::Op::subtract)) return false;
+    const ExpressionStep::Op op = code == tok::plus ? ExpressionStep::Op::add : ExpressionStep::Op::subtract;
+    if (!operand(op, &ExpressionCompiler::term) || !emitOp(op)) return false;
   }
 }
 
@@ -72,7 +94,7 @@ bool ExpressionCompiler::term() {
       default: return true;
     }
     advance();
-    if (!power() || !emitOp(op)) return false;
+    if (!operand(op, &ExpressionCompiler::power) || !emitOp(op)) return false;
   }
 }
 
@@ -80,22 +102,25 @@ bool ExpressionCompiler::power() {
   if (!signedFactor()) return false;
   if (peekCode() != tok::kwPower) return true;
   advance();
-  return signedFactor() && emitOp(ExpressionStep::Op::power);
+  return operand(ExpressionStep::Op::power, &ExpressionCompiler::signedFactor) && emitOp(ExpressionStep::Op::power);
 }
 
 bool ExpressionCompiler::signedFactor() {
   const int code = peekCode();
   if (code != tok::plus && code != tok::minus) return factor();
   advance();
-  if (!factor()) return false;
-  return code == tok::plus || emit(stepOf(ExpressionStep::Op::negate), 0);
+  if (code == tok::plus) return factor();
+  return operand(ExpressionStep::Op::negate, &ExpressionCompiler::factor) &&
+         emit(stepOf(ExpressionStep::Op::negate), 0);
 }
 
 bool ExpressionCompiler::factor() {
   if (peekCode() != tok::openParen) return primary();
   advance();
   if (++parens_ > maxParens_) maxParens_ = parens_;
-  if (!sum() || peekCode() != tok::closeParen) return false;
+  if (!operand(ExpressionStep::Op::parenthesis, &ExpressionCompiler::sum) || peekCode() != tok::closeParen) {
+    return false;
+  }
   advance();
   --parens_;
   return true;
@@ -114,6 +139,7 @@ bool ExpressionCompiler::primary() {
       advance();
       return builtinCall(builtin);
     }
+    if (scriptFunctionOf(*scan)) return scriptCall();
     if (!variableOf(*scan, step) || !isNumericKind(step.type)) return false;
     step.op = ExpressionStep::Op::numberVariable;
   } else {
@@ -121,6 +147,84 @@ bool ExpressionCompiler::primary() {
   }
   advance();
   return emit(step, 1);
+}
+
+// ---- calls of script functions ----
+// Read as the token path reads them (lang/routine_calls.cpp,
+// lang/script_arguments.cpp): the name; for a function with parameters
+// `(`, each argument followed by an optional comma, `)`. The checks of
+// the call come before its arguments are worked out, each argument is
+// converted to its parameter's type as it is stored, and then the routine
+// runs.
+
+namespace {
+
+bool callableType(ValueType type) {
+  return type == ValueType::real || type == ValueType::integer || type == ValueType::word ||
+         type == ValueType::byte || type == ValueType::longint;
+}
+
+}  // namespace
+
+// Whether the word names a script function this expression may call: one
+// whose header was read, giving a number, with numbers for parameters,
+// all by value. Into `call_`.
+bool ExpressionCompiler::scriptFunctionOf(const ScannedToken& word) {
+  Interpreter& in = interpreter_;
+  if (!callsAllowed_ || inArguments_) return false;
+  if (!in.mayNameRoutine(word.text) || !in.prcTable->findByName(word.text)) return false;
+  const PrcRecord& routine = in.prcTable->current();
+  if (routine.kind != RoutineKind::script || routine.paramCount < 0 || !callableType(routine.resultType)) return false;
+  auto parameters = in.parameterLists_.of(routine, *in.prmTable, in.routineGeneration_);
+  if (!parameters || parameters->size() != static_cast<std::size_t>(routine.paramCount)) return false;
+  for (const PrmRecord& parameter : *parameters) {
+    if (parameter.byReference != 0 || !callableType(parameter.valueType)) return false;
+  }
+  call_ = CompiledCall{};
+  call_.routine = routine;
+  call_.parameters = std::move(parameters);
+  return true;
+}
+
+bool ExpressionCompiler::scriptCall() {
+  CompiledCall call = std::move(call_);
+  const auto site = static_cast<int>(calls_.size());
+  const std::size_t count = call.parameters->size();
+  advance();  // the name
+  if (count > 0) {
+    if (peekCode() != tok::openParen) return false;
+    advance();
+    ++parens_;
+  }
+  call.checksLine = line_;
+  call.checksPos = position_;
+  ExpressionStep checks = stepOf(ExpressionStep::Op::callChecks);
+  checks.site = site;
+  if (!emit(checks, 0)) return false;
+  inArguments_ = true;
+  for (const PrmRecord& parameter : *call.parameters) {
+    if (!sum()) return false;
+    ExpressionStep store = stepOf(ExpressionStep::Op::storeArgument);
+    store.type = parameter.valueType;
+    if (!emit(store, 0)) return false;
+    if (peekCode() == tok::comma) advance();
+  }
+  inArguments_ = false;
+  if (count > 0) {
+    if (peekCode() != tok::closeParen) return false;
+    advance();
+    --parens_;
+  }
+  call.atCall.position = {line_, position_, interpreter_.lineText(line_)};
+  call.atCall.token = count > 0 ? tok::closeParen : tok::routineName;
+  call.atCall.hasText = true;
+  call.atCall.tokenText = *lastText_;
+  call.atCall.literal = LiteralNumber{};
+  call.leftWhenRunEnds.assign(pending_.rbegin(), pending_.rend());
+  calls_.push_back(std::move(call));
+  ExpressionStep step = stepOf(ExpressionStep::Op::callRoutine);
+  step.site = site;
+  return emit(step, 1 - static_cast<int>(count));
 }
 
 // ---- truth values ----

@@ -3,9 +3,10 @@
 // The grammar is the token path's (lang/expressions.cpp), restricted to
 // what cannot act on anything: number and string literals, variables, the
 // arithmetic, relational, logical and `+` text operators, parentheses, TRUE
-// and FALSE, and calls of the pure built-ins copy, length and pos. Anything
-// else (other routine calls, pointers, indexed strings, a scan not
-// remembered) refuses.
+// and FALSE, calls of the pure built-ins copy, length and pos, and, in
+// numeric expressions, calls of script functions that take and give
+// numbers. Anything else (other routine calls, pointers, indexed strings,
+// a scan not remembered) refuses.
 #pragma once
 
 #include <cstdint>
@@ -36,6 +37,8 @@ class ExpressionCompiler {
   bool emit(ExpressionStep step, int stackChange, int textChange = 0);
   bool emitOp(ExpressionStep::Op op) { return emit(stepOf(op), -1); }
 
+  // Reads an operand with `pending` waiting for it.
+  bool operand(ExpressionStep::Op pending, bool (ExpressionCompiler::*read)());
   bool sum();
   bool term();
   bool power();
@@ -56,6 +59,8 @@ class ExpressionCompiler {
   bool openCall();
   bool closeCall();
   bool argumentSeparator();
+  bool scriptFunctionOf(const ScannedToken& word);
+  bool scriptCall();
   // Which pure built-in the word names where it is read (length, pos:
   // numbers; copy: a text); Op::constant when it names none of them.
   ExpressionStep::Op builtinOf(const ScannedToken& word);
@@ -76,6 +81,13 @@ class ExpressionCompiler {
   int parens_ = 0;
   int maxParens_ = 0;
   bool readsByPlace_ = false;
+  bool textUsed_ = false;
+  bool callsAllowed_ = false;
+  bool inArguments_ = false;  // of a script function: calls there are read by the token path
+  const std::string* lastText_ = nullptr;  // of the last word or literal read
+  std::vector<ExpressionStep::Op> pending_;
+  CompiledCall call_;  // the call a word was found to name
+  std::vector<CompiledCall> calls_;
 };
 
 }  // namespace kvn

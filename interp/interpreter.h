@@ -45,6 +45,11 @@ namespace kvn {
 // whose `error` does not end the program); unwinds the run.
 struct ScriptAbort {};
 
+// How a compiled expression that calls script functions ran: to its end,
+// not at all (the token path is to read it), or to a call that ended the
+// run (the scanner stays where the run ended).
+enum class CallingRun : std::uint8_t { done, fallBack, runEnded };
+
 // How control leaves the statements being run.
 enum class Flow : std::uint8_t {
   normal,
@@ -231,6 +236,7 @@ class Interpreter : public LibraryContext {
   void ensureHeader();
   void evaluateScriptArguments(const PrcRecord& routine, ArgumentFrame& frame);
   ScriptArgument evaluateScriptArgument(const PrmRecord& parameter, ArgumentFrame& frame);
+  ScriptArgument temporaryArgument(const PrmRecord& parameter, ArgumentFrame& frame);
   void bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame);
   void bindParameter(const ScriptArgument& argument, int level, CallFrame& frame);
   void bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot);
@@ -273,6 +279,11 @@ class Interpreter : public LibraryContext {
   // Compiled expressions (interp/remembered_expressions.cpp).
   friend class ExpressionCompiler;
   bool compiledUsable(const CompiledExpression& compiled);
+  CallingRun runCallingSteps(CompiledExpression& compiled, double& value);
+  void callChecksFailing(const CompiledCall& call);
+  void runCompiledCall(const CompiledCall& call, const double* arguments);
+  double functionResult(ValueType type) const;
+  double finishWhenRunEnded(const CompiledCall& call, const double* stack, std::size_t depth, double value);
   bool runCompiled(ExpressionKind kind, double& value);
   void rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos);
   std::string readStringExpression();

@@ -90,8 +90,15 @@ bool Interpreter::compiledUsable(const CompiledExpression& compiled) {
 // form and leaves the scanner where the token path leaves it; false (and
 // nothing changed) when there is none to trust or a step would fault.
 bool Interpreter::runCompiled(ExpressionKind kind, double& value) {
-  const CompiledExpression* compiled = expressionCache_.find(kind, scanner_.lineNumber, scanner_.linePos);
-  if (compiled == nullptr || !compiledUsable(*compiled) || !evaluateSteps(compiled->steps, levelShapes_.storageAt(callDepth), textStack_, callArea, value)) {
+  CompiledExpression* compiled = expressionCache_.find(kind, scanner_.lineNumber, scanner_.linePos);
+  if (compiled == nullptr || !compiledUsable(*compiled)) return false;
+  if (!compiled->calls.empty()) {
+    switch (runCallingSteps(*compiled, value)) {
+      case CallingRun::fallBack: return false;
+      case CallingRun::runEnded: return true;
+      case CallingRun::done: break;
+    }
+  } else if (!evaluateSteps(compiled->steps, levelShapes_.storageAt(callDepth), textStack_, callArea, value)) {
     return false;
   }
   scanner_.restore(compiled->end);
@@ -103,7 +110,10 @@ bool Interpreter::runCompiled(ExpressionKind kind, double& value) {
 // cannot be compiled.
 void Interpreter::rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos) {
   CompiledExpression* compiled = expressionCache_.entry(kind, startLine, startPos);
-  if (compiled == nullptr || errorFlag || compiled->state == CompiledExpression::State::refused) return;
+  if (compiled == nullptr || errorFlag || compiled->state == CompiledExpression::State::refused ||
+      compiled->activeRuns > 0) {
+    return;
+  }
   if (compiled->state == CompiledExpression::State::compiled) {
     if (compiledUsable(*compiled)) return;  // a step faulted or nesting was near its limit: nothing to redo
     if (++compiled->recompilations > kMaxRecompilations) {

@@ -41,18 +41,24 @@ StoredValue clearedTemporary(ArgumentTemporary& temporary, ValueType type) {
 }  // namespace
 
 ScriptArgument Interpreter::evaluateScriptArgument(const PrmRecord& parameter, ArgumentFrame& frame) {
-  ScriptArgument argument;
-  argument.parameter = &parameter;
   if (parameter.byReference != 0) {
     const VarRecord& variable = expectVariable();
     checkReferenceType(parameter.valueType, variable.value.type());
     // The parameter's type over the variable's storage: an INTEGER
     // parameter reads a WORD variable's 16 bits as INTEGER.
-    argument.value = StoredValue(parameter.valueType, variable.value.address());
-    return argument;
+    return ScriptArgument{&parameter, StoredValue(parameter.valueType, variable.value.address())};
   }
-  argument.value = clearedTemporary(frame.nextTemporary(), parameter.valueType);
+  ScriptArgument argument = temporaryArgument(parameter, frame);
   storeByAssignment(argument.value);
+  return argument;
+}
+
+// A by-value argument: a temporary of the frame, cleared, of the
+// parameter's type.
+ScriptArgument Interpreter::temporaryArgument(const PrmRecord& parameter, ArgumentFrame& frame) {
+  ScriptArgument argument;
+  argument.parameter = &parameter;
+  argument.value = clearedTemporary(frame.nextTemporary(), parameter.valueType);
   return argument;
 }
 
