@@ -44,7 +44,7 @@ bool powerOf(double x, double y, double& out) {
 double truth(bool value) { return value ? 1.0 : 0.0; }
 
 // Applies an operator of two operands: `a` becomes the result.
-bool applyBinary(const ExpressionStep& step, double& a, double b) {
+[[gnu::always_inline]] inline bool applyBinary(const ExpressionStep& step, double& a, double b) {
   using Op = ExpressionStep::Op;
   switch (step.op) {
     case Op::add: return rounded(a + b, a);
@@ -63,14 +63,9 @@ bool applyBinary(const ExpressionStep& step, double& a, double b) {
   }
 }
 
-}  // namespace
-
-bool truncatesToLongint(double value) {
-  std::int32_t unused = 0;
-  return truncated(value, unused);
-}
-
-bool applyNumberStep(const ExpressionStep& step, double* stack, std::size_t& depth, const void* const* locals) {
+// Inlined into the loop of evaluateSteps, the hottest loop there is.
+[[gnu::always_inline]] inline bool numberStep(const ExpressionStep& step, double* stack, std::size_t& depth,
+                                              const void* const* locals) {
   using Op = ExpressionStep::Op;
   switch (step.op) {
     case Op::constant:
@@ -96,6 +91,17 @@ bool applyNumberStep(const ExpressionStep& step, double* stack, std::size_t& dep
       return true;
     }
   }
+}
+
+}  // namespace
+
+bool truncatesToLongint(double value) {
+  std::int32_t unused = 0;
+  return truncated(value, unused);
+}
+
+bool applyNumberStep(const ExpressionStep& step, double* stack, std::size_t& depth, const void* const* locals) {
+  return numberStep(step, stack, depth, locals);
 }
 
 bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* locals, TextStack& scratch,
@@ -141,7 +147,7 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* 
         stack[depth++] = results.byteResult;
         break;
       default:
-        if (!applyNumberStep(step, stack, depth, locals)) return false;
+        if (!numberStep(step, stack, depth, locals)) return false;
         break;
     }
   }
