@@ -57,7 +57,11 @@ bool ExpressionCompiler::compile(ExpressionKind kind, std::int32_t endLine, int 
   out.steps = std::move(steps_);
   out.calls = std::move(calls_);
   out.parenDepth = maxParens_;
-  out.readsByPlace = readsByPlace_;
+  // A local read from its own storage holds only in this call, and
+  // nothing holds by shape while the levels are not known: the form is then
+  // trusted only at this level and generation.
+  out.readsByPlace =
+      !localWithoutPlace_ && interpreter_.levelShapes_.shapeAt(interpreter_.callDepth) != LevelShapes::kUnknown;
   return true;
 }
 
@@ -492,7 +496,7 @@ bool ExpressionCompiler::variableOf(const ScannedToken& word, ExpressionStep& st
   step.storage = in.varTable->current().value.address();
   if (local) {
     step.place = in.levelShapes_.placeOf(in.callDepth, step.storage);
-    if (step.place >= 0) readsByPlace_ = true;
+    if (step.place < 0) localWithoutPlace_ = true;
   }
   return true;
 }

@@ -80,7 +80,7 @@ class ExpressionCompiler {
   std::size_t maxTextDepth_ = 0;
   int parens_ = 0;
   int maxParens_ = 0;
-  bool readsByPlace_ = false;
+  bool localWithoutPlace_ = false;
   bool textUsed_ = false;
   bool callsAllowed_ = false;
   bool inArguments_ = false;  // of a script function: calls there are read by the token path
