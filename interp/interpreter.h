@@ -264,7 +264,11 @@ class Interpreter : public LibraryContext {
   int keywordFound(int keyword);
   int lookUpName(std::string_view word);
   bool appendsToItself(std::string_view target) const;
-  bool appendInPlace(const VarRecord& target);
+  const ScannedToken* appendedLiterals(std::string_view target, std::int32_t line, int position,
+                                       std::vector<const ScannedToken*>* literals) const;
+  void rememberAppend(RememberedAssignment& assignment, std::string_view target);
+  bool runRememberedAppend(const RememberedAssignment& assignment);
+  bool appendInPlace(std::string_view name, const StoredValue& target);
   bool peekCacheMatches() const;
   void restorePeekedRecord();
   void scanString(std::string& text);

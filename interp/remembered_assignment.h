@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "interp/scanner_mark.h"
 #include "lang/stored_value.h"
@@ -25,6 +27,11 @@ struct RememberedAssignment {
   ScanPosition value;
 
   StoredValue target;  // a reference to V's storage
+
+  // `V := V + "..." {+ "..."}` for a PCHAR V: the texts added in place and
+  // the scanner after the last of them.
+  std::vector<std::string> appended;
+  ScannerMark appendEnd;
 };
 
 }  // namespace kvn

@@ -1,4 +1,4 @@
-// Assignments to numeric, BOOLEAN and STRING variables run again without
+// Assignments to numeric, BOOLEAN, STRING and PCHAR variables run again without
 // reading and looking up their target: the statement's first reading is
 // the token path, after which its target is resolved from the scans the
 // token cache remembers and kept while the variable and routine tables and
@@ -14,7 +14,7 @@ namespace {
 constexpr int kMaxRememberings = 8;
 
 bool keptTargetType(ValueType type) {
-  return isNumericKind(type) || type == ValueType::boolean || type == ValueType::string;
+  return isNumericKind(type) || type == ValueType::boolean || type == ValueType::string || type == ValueType::pchar;
 }
 
 }  // namespace
@@ -32,7 +32,7 @@ bool Interpreter::runRememberedAssignment() {
   // And reading `:=`.
   scanner_.token = tok::assign;
   scanner_.moveTo(assignment->value);
-  storeByAssignment(assignment->target);
+  if (!runRememberedAppend(*assignment)) storeByAssignment(assignment->target);
   if (semicolonFollows()) nextToken();
   return true;
 }
@@ -78,6 +78,8 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
   nameRead.literal = LiteralNumber{};
   assignment->value = {assign->endLine, assign->endPos, lineText(assign->endLine)};
   assignment->target = target.value.reference();
+  assignment->appended.clear();
+  if (target.value.type() == ValueType::pchar) rememberAppend(*assignment, name->text);
 }
 
 }  // namespace kvn

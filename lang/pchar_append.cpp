@@ -13,24 +13,60 @@ namespace kvn {
 // Whether the expression at the scan position is `V + literal {+ literal}`
 // with V the variable named `target`, by the scans remembered for it.
 bool Interpreter::appendsToItself(std::string_view target) const {
-  const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos);
-  if (scan == nullptr || !scan->isWord || scan->code != tok::unknownIdentifier || scan->text != target) return false;
-  bool literalSeen = false;
+  return appendedLiterals(target, scanner_.lineNumber, scanner_.linePos, nullptr) != nullptr;
+}
+
+// The scan of the last literal of `V + literal {+ literal}` starting at
+// (line, position), each literal's scan into `literals` when given; null
+// when the expression there is not of that form.
+const ScannedToken* Interpreter::appendedLiterals(std::string_view target, std::int32_t line, int position,
+                                                  std::vector<const ScannedToken*>* literals) const {
+  const ScannedToken* scan = scanner_.tokenCache.find(line, position);
+  if (scan == nullptr || !scan->isWord || scan->code != tok::unknownIdentifier || scan->text != target) return nullptr;
+  const ScannedToken* lastLiteral = nullptr;
   for (;;) {
     const ScannedToken* operatorScan = scanner_.tokenCache.find(scan->endLine, scan->endPos);
-    if (operatorScan == nullptr) return false;
-    if (operatorScan->code != tok::plus) return literalSeen;
+    if (operatorScan == nullptr) return nullptr;
+    if (operatorScan->code != tok::plus) return lastLiteral;
     scan = scanner_.tokenCache.find(operatorScan->endLine, operatorScan->endPos);
-    if (scan == nullptr || scan->code != tok::stringLiteral) return false;
-    literalSeen = true;
+    if (scan == nullptr || scan->code != tok::stringLiteral) return nullptr;
+    if (literals != nullptr) literals->push_back(scan);
+    lastLiteral = scan;
   }
 }
 
-bool Interpreter::appendInPlace(const VarRecord& target) {
-  if (!cachesOn || target.value.type() != ValueType::pchar || !appendsToItself(target.name.view())) return false;
+// For a remembered assignment to a PCHAR: the texts it adds in place, and
+// the scanner as reading them leaves it.
+void Interpreter::rememberAppend(RememberedAssignment& assignment, std::string_view target) {
+  std::vector<const ScannedToken*> literals;
+  const ScannedToken* last =
+      appendedLiterals(target, assignment.value.lineNumber, assignment.value.linePos, &literals);
+  if (last == nullptr) return;
+  for (const ScannedToken* literal : literals) assignment.appended.push_back(literal->text);
+  ScannerMark& end = assignment.appendEnd;
+  end.position = {last->endLine, last->endPos, lineText(last->endLine)};
+  end.token = tok::stringLiteral;
+  end.hasText = true;
+  end.tokenText = last->text;
+  end.literal = LiteralNumber{};
+}
+
+// A remembered `V := V + "..."`, run without reading it.
+bool Interpreter::runRememberedAppend(const RememberedAssignment& assignment) {
+  if (assignment.appended.empty()) return false;
+  PcharStorage& pchar = assignment.target.pchar();
+  if (!pchar.present) pchar.text.clear();
+  for (const std::string& text : assignment.appended) pchar.text += text;
+  pchar.present = true;
+  scanner_.restore(assignment.appendEnd);
+  return true;
+}
+
+bool Interpreter::appendInPlace(std::string_view name, const StoredValue& target) {
+  if (!cachesOn || target.type() != ValueType::pchar || !appendsToItself(name)) return false;
   nextToken();  // V itself, looked up as the plain path does
-  PcharStorage& pchar = target.value.pchar();
-  if (varTable->current().value.address() != target.value.address()) raise(ScriptError::stringVariableExpected);  // cannot happen: the same name at the same level
+  PcharStorage& pchar = target.pchar();
+  if (varTable->current().value.address() != target.address()) raise(ScriptError::stringVariableExpected);  // cannot happen: the same name at the same level
   if (!pchar.present) pchar.text.clear();
   while (peekToken() == tok::plus) {
     nextToken();

@@ -92,7 +92,7 @@ void Interpreter::assignVariable() {
   const VarRecord target = varTable->current();
   if (target.isConstant != 0) raise(ScriptError::constantAssigned);
   expect(tok::assign, ":=");
-  if (!appendInPlace(target)) storeByAssignment(target.value);
+  if (!appendInPlace(target.name.view(), target.value)) storeByAssignment(target.value);
   if (semicolonFollows()) nextToken();
 }
 
