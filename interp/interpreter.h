@@ -268,6 +268,8 @@ class Interpreter : public LibraryContext {
                                        std::vector<const ScannedToken*>* literals) const;
   void rememberAppend(RememberedAssignment& assignment, std::string_view target);
   bool runRememberedAppend(const RememberedAssignment& assignment);
+  void storeRemembered(const RememberedAssignment& assignment);
+  double readNumericExpression();
   bool appendInPlace(std::string_view name, const StoredValue& target);
   bool peekCacheMatches() const;
   void restorePeekedRecord();

@@ -32,9 +32,22 @@ bool Interpreter::runRememberedAssignment() {
   // And reading `:=`.
   scanner_.token = tok::assign;
   scanner_.moveTo(assignment->value);
-  if (!runRememberedAppend(*assignment)) storeByAssignment(assignment->target);
+  storeRemembered(*assignment);
   if (semicolonFollows()) nextToken();
   return true;
+}
+
+// Stores the value as storeByAssignment does; a number and a PCHAR append
+// by the shortest way.
+void Interpreter::storeRemembered(const RememberedAssignment& assignment) {
+  const StoredValue& target = assignment.target;
+  if (isNumericKind(target.type())) {
+    double value = 0.0;
+    target.storeNumber(runCompiled(ExpressionKind::numeric, value) ? value : readNumericExpression());
+    return;
+  }
+  if (target.type() == ValueType::pchar && runRememberedAppend(assignment)) return;
+  storeByAssignment(target);
 }
 
 // After the statement that started at (line, position) with a variable ran

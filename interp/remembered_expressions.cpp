@@ -21,9 +21,14 @@ double Interpreter::numericExpression() {
   if (!cachesOn) return numericSum();
   double value = 0.0;
   if (runCompiled(ExpressionKind::numeric, value)) return value;
+  return readNumericExpression();
+}
+
+// The token path of a numeric expression, compiled after it was read.
+double Interpreter::readNumericExpression() {
   const std::int32_t startLine = scanner_.lineNumber;
   const int startPos = scanner_.linePos;
-  value = numericSum();
+  const double value = numericSum();
   rememberExpression(ExpressionKind::numeric, startLine, startPos);
   return value;
 }
