@@ -2,10 +2,12 @@
 // and the arguments of a call being made.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "lang/call_area.h"
@@ -18,9 +20,28 @@
 
 namespace kvn {
 
+// The names of a frame's variables (parameters and locals), each once, in
+// name order: the order they are dropped in at the routine's end.
+class LocalNames {
+ public:
+  void putByName(std::string_view name) {
+    const Name30 added(name);
+    const auto at = std::lower_bound(names_.begin(), names_.end(), added,
+                                     [](const Name30& a, const Name30& b) { return a.compare(b) < 0; });
+    if (at != names_.end() && at->compare(added) == 0) return;
+    names_.insert(at, added);
+  }
+  std::size_t size() const { return names_.size(); }
+  const Name30& at(std::size_t i) const { return names_[i]; }
+  void clear() { names_.clear(); }
+
+ private:
+  std::vector<Name30> names_;
+};
+
 // The frame of a running script routine (and of the outermost one).
 struct CallFrame {
-  LclTable localNames{"LCL"};
+  LocalNames localNames;
   ValueType resultType = ValueType::none;
   Name30 routineName;
   int loopBase = 0;  // the loop depth when the routine started: its loops lie above

@@ -242,12 +242,12 @@ void Interpreter::returnStatement() {
 
 void Interpreter::dropLocals() {
   if (calls_.frame() == nullptr) return;
-  LclTable& names = calls_.frame()->localNames;
+  const LocalNames& names = calls_.frame()->localNames;
   const auto level = static_cast<std::int16_t>(callDepth);
   const bool untouched = scopeGenerations_.unchangedSinceBinding(level);
   VarRecord variable;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (!varTable->takeByKey(level, names.at(i).name.view(), variable)) continue;
+    if (!varTable->takeByKey(level, names.at(i).view(), variable)) continue;
     varTable->current() = variable;  // where a lookup leaves it
     localsChanged(level);
     if (variable.value.owned()) {
