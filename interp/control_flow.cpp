@@ -45,8 +45,8 @@ void Interpreter::skipTo(const TokenSet& stopSet, int opener, int closer) {
 
 void Interpreter::ifStatement() {
   const bool condition = booleanExpression();
-  if (keywordFollows(tok::kwThen)) nextToken();
-  if (keywordFollows(tok::kwBegin)) nextToken();
+  acceptKeyword(tok::kwThen);
+  acceptKeyword(tok::kwBegin);
   if (condition) {
     runBlock(kThenBranchStops);
     if (flow != Flow::normal) return;

@@ -96,6 +96,7 @@ class Interpreter : public LibraryContext {
   int peekToken();
   bool semicolonFollows();
   bool keywordFollows(int keyword);
+  bool acceptKeyword(int keyword);
   void pushPosition();
   void popPosition();
   int classifyWord(std::string_view word);

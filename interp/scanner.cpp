@@ -288,6 +288,29 @@ bool Interpreter::keywordFollows(int keyword) {
   return peekToken() == keyword;
 }
 
+// Reads the next token when it is the keyword `keyword`; whether it was.
+// A keyword remembered at the scan position is replayed at once, as
+// reading it would.
+bool Interpreter::acceptKeyword(int keyword) {
+  if (cachesOn && !errorFlag) {
+    if (const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos)) {
+      if (!scan->isWord || scan->code == tok::unknownIdentifier) return false;
+      if (scan->code != keyword) {
+        keywordFound(scan->code);
+        return false;
+      }
+      scanner_.peeked.valid = false;
+      scanner_.scannedNumber = LiteralNumber{};
+      replayScan(*scan, scanner_.tokenText);
+      scanner_.literal = scanner_.scannedNumber;
+      return true;
+    }
+  }
+  if (!keywordFollows(keyword)) return false;
+  nextToken();
+  return true;
+}
+
 void Interpreter::skipRemark() {
   do {
     ++scanner_.linePos;
