@@ -111,7 +111,6 @@ void Interpreter::runCompiledCall(const CompiledCall& call, const double* argume
   scanner_.restore(call.atCall);
   scanner_.peeked.valid = false;
   PrcRecord routine = call.routine;
-  prcTable->current() = routine;
   runScriptRoutine(routine, &frame);
   prcTable->current() = routine;
   popArgumentFrame();
