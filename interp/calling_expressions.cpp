@@ -116,16 +116,6 @@ void Interpreter::runCompiledCall(const CompiledCall& call, const double* argume
   popArgumentFrame();
 }
 
-double Interpreter::functionResult(ValueType type) const {
-  switch (type) {
-    case ValueType::real: return toReal6(callArea.realResult);  // every function result is a 6-byte real
-    case ValueType::integer: return callArea.integerResult;
-    case ValueType::word: return callArea.wordResult;
-    case ValueType::byte: return callArea.byteResult;
-    default: return callArea.longResult;
-  }
-}
-
 // A routine that ran off the end of the script ends the run inside the
 // expression: every token after it reads as the end, so the token path
 // finishes the operators it had read before the call, innermost first,

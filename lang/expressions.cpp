@@ -184,13 +184,7 @@ double Interpreter::numericPrimary() {
       ensureHeader();
       if (!isNumericKind(prcTable->current().resultType)) raise(ScriptError::numericFunctionExpected);
       invokeRoutine();
-      switch (prcTable->current().resultType) {
-        case ValueType::real: return toReal6(callArea.realResult);  // every function result is a 6-byte real
-        case ValueType::integer: return callArea.integerResult;
-        case ValueType::word: return callArea.wordResult;
-        case ValueType::byte: return callArea.byteResult;
-        default: return callArea.longResult;
-      }
+      return functionResult(prcTable->current().resultType);
     }
     default:
       raise(ScriptError::numericExpressionExpected);

@@ -3,6 +3,7 @@
 // ends. Script routine arguments: lang/script_arguments.cpp.
 #include "interp/interpreter.h"
 #include "interp/type_keywords.h"
+#include "lang/arithmetic.h"
 #include "lang/text_file.h"
 #include "lang/stored_value.h"
 #include "platform/io_result.h"
@@ -232,6 +233,17 @@ void Interpreter::assignResult() {
     case ValueType::boolean:
       storeByAssignment(StoredValue(type, &callArea.booleanResult));
       return;
+  }
+}
+
+// The number a function of the result type left in the call area.
+double Interpreter::functionResult(ValueType type) const {
+  switch (type) {
+    case ValueType::real: return toReal6(callArea.realResult);  // every function result is a 6-byte real
+    case ValueType::integer: return callArea.integerResult;
+    case ValueType::word: return callArea.wordResult;
+    case ValueType::byte: return callArea.byteResult;
+    default: return callArea.longResult;
   }
 }
 
