@@ -67,12 +67,7 @@ CallingRun Interpreter::runCallingSteps(CompiledExpression& compiled, double& va
         depth -= call.parameters->size();
         runCompiledCall(call, stack + depth);
         called = true;
-        double result = functionResult(call.routine.resultType);
-        if (flow != Flow::normal) {
-          value = finishWhenRunEnded(call, stack, depth, result);
-          return CallingRun::runEnded;
-        }
-        stack[depth++] = result;
+        stack[depth++] = functionResult(call.routine.resultType);
         locals = levelShapes_.storageAt(callDepth);
         break;
       }
@@ -114,30 +109,6 @@ void Interpreter::runCompiledCall(const CompiledCall& call, const double* argume
   runScriptRoutine(routine, &frame);
   prcTable->current() = routine;
   popArgumentFrame();
-}
-
-// A routine that ran off the end of the script ends the run inside the
-// expression: every token after it reads as the end, so the token path
-// finishes the operators it had read before the call, innermost first,
-// and a `(` before it finds no `)`.
-double Interpreter::finishWhenRunEnded(const CompiledCall& call, const double* stack, std::size_t depth,
-                                       double value) {
-  using Op = ExpressionStep::Op;
-  for (const Op op : call.leftWhenRunEnds) {
-    switch (op) {
-      case Op::negate:
-        value = negateReal(value);
-        break;
-      case Op::parenthesis:
-        nextToken();
-        if (scanner_.token != tok::closeParen) raise(ScriptError::closeParenExpected);
-        break;
-      default:
-        value = applyRaising(op, stack[--depth], value);
-        break;
-    }
-  }
-  return value;
 }
 
 }  // namespace kvn

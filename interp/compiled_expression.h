@@ -55,7 +55,6 @@ struct ExpressionStep {
     callChecks,     // before the arguments: the checks a call makes first, of `calls[site]`
     storeArgument,  // the argument on top as a parameter of `type` takes it (left on the stack)
     callRoutine,    // the arguments -> the result of `calls[site]`
-    parenthesis,    // only in the work a call that ends the run leaves: the `)` still to be read
   };
   Op op = Op::constant;
   int relation = 0;
@@ -118,10 +117,6 @@ struct CompiledCall {
   std::int32_t checksLine = 0;  // after `(`, or after the name of a function without parameters
   int checksPos = 0;
   ScannerMark atCall;  // after `)`, the last text read standing as the token text
-  // When the routine ends the run (it ran off the end of the script), the
-  // token path finishes the operators read before the call, innermost
-  // first, and then reads on: this is that work.
-  std::vector<ExpressionStep::Op> leftWhenRunEnds;
 };
 
 struct CompiledExpression {

@@ -67,23 +67,13 @@ bool ExpressionCompiler::compile(ExpressionKind kind, std::int32_t endLine, int 
 
 // ---- numbers ----
 
-// Each operator read is work pending while its right operand is read: a
-// call in that operand that ends the run leaves it to be finished.
-bool ExpressionCompiler::operand(ExpressionStep::Op pending, bool (ExpressionCompiler::*read)()) {
-  pending_.push_back(pending);
-  const bool read_ = (this->*read)();
-  pending_.pop_back();
-  return read_;
-}
-
 bool ExpressionCompiler::sum() {
   if (!term()) return false;
   for (;;) {
     const int code = peekCode();
     if (code != tok::plus && code != tok::minus) return true;
     advance();
-    const ExpressionStep::Op op = code == tok::plus ? ExpressionStep::Op::add : ExpressionStep::Op::subtract;
-    if (!operand(op, &ExpressionCompiler::term) || !emitOp(op)) return false;
+    if (!term() || !emitOp(code == tok::plus ? ExpressionStep::Op::add : ExpressionStep::Op::subtract)) return false;
   }
 }
 
@@ -98,7 +88,7 @@ bool ExpressionCompiler::term() {
       default: return true;
     }
     advance();
-    if (!operand(op, &ExpressionCompiler::power) || !emitOp(op)) return false;
+    if (!power() || !emitOp(op)) return false;
   }
 }
 
@@ -106,25 +96,22 @@ bool ExpressionCompiler::power() {
   if (!signedFactor()) return false;
   if (peekCode() != tok::kwPower) return true;
   advance();
-  return operand(ExpressionStep::Op::power, &ExpressionCompiler::signedFactor) && emitOp(ExpressionStep::Op::power);
+  return signedFactor() && emitOp(ExpressionStep::Op::power);
 }
 
 bool ExpressionCompiler::signedFactor() {
   const int code = peekCode();
   if (code != tok::plus && code != tok::minus) return factor();
   advance();
-  if (code == tok::plus) return factor();
-  return operand(ExpressionStep::Op::negate, &ExpressionCompiler::factor) &&
-         emit(stepOf(ExpressionStep::Op::negate), 0);
+  if (!factor()) return false;
+  return code == tok::plus || emit(stepOf(ExpressionStep::Op::negate), 0);
 }
 
 bool ExpressionCompiler::factor() {
   if (peekCode() != tok::openParen) return primary();
   advance();
   if (++parens_ > maxParens_) maxParens_ = parens_;
-  if (!operand(ExpressionStep::Op::parenthesis, &ExpressionCompiler::sum) || peekCode() != tok::closeParen) {
-    return false;
-  }
+  if (!sum() || peekCode() != tok::closeParen) return false;
   advance();
   --parens_;
   return true;
@@ -224,7 +211,6 @@ bool ExpressionCompiler::scriptCall() {
   call.atCall.hasText = true;
   call.atCall.tokenText = *lastText_;
   call.atCall.literal = LiteralNumber{};
-  call.leftWhenRunEnds.assign(pending_.rbegin(), pending_.rend());
   calls_.push_back(std::move(call));
   ExpressionStep step = stepOf(ExpressionStep::Op::callRoutine);
   step.site = site;

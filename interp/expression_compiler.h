@@ -37,8 +37,6 @@ class ExpressionCompiler {
   bool emit(ExpressionStep step, int stackChange, int textChange = 0);
   bool emitOp(ExpressionStep::Op op) { return emit(stepOf(op), -1); }
 
-  // Reads an operand with `pending` waiting for it.
-  bool operand(ExpressionStep::Op pending, bool (ExpressionCompiler::*read)());
   bool sum();
   bool term();
   bool power();
@@ -85,7 +83,6 @@ class ExpressionCompiler {
   bool callsAllowed_ = false;
   bool inArguments_ = false;  // of a script function: calls there are read by the token path
   const std::string* lastText_ = nullptr;  // of the last word or literal read
-  std::vector<ExpressionStep::Op> pending_;
   CompiledCall call_;  // the call a word was found to name
   std::vector<CompiledCall> calls_;
 };

@@ -45,10 +45,14 @@ namespace kvn {
 // whose `error` does not end the program); unwinds the run.
 struct ScriptAbort {};
 
+// Thrown when a called routine reaches the end of the script: the run ends
+// there, as it ends at the end of the outermost routine, and nothing after
+// the call is run.
+struct ScriptEnded {};
+
 // How a compiled expression that calls script functions ran: to its end,
-// not at all (the token path is to read it), or to a call that ended the
-// run (the scanner stays where the run ended).
-enum class CallingRun : std::uint8_t { done, fallBack, runEnded };
+// or not at all (the token path is to read it).
+enum class CallingRun : std::uint8_t { done, fallBack };
 
 // How control leaves the statements being run.
 enum class Flow : std::uint8_t {
@@ -290,7 +294,6 @@ class Interpreter : public LibraryContext {
   void callChecksFailing(const CompiledCall& call);
   void runCompiledCall(const CompiledCall& call, const double* arguments);
   double functionResult(ValueType type) const;
-  double finishWhenRunEnded(const CompiledCall& call, const double* stack, std::size_t depth, double value);
   bool runCompiled(ExpressionKind kind, double& value);
   void rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos);
   std::string readStringExpression();

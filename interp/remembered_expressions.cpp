@@ -98,11 +98,7 @@ bool Interpreter::runCompiled(ExpressionKind kind, double& value) {
   CompiledExpression* compiled = expressionCache_.find(kind, scanner_.lineNumber, scanner_.linePos);
   if (compiled == nullptr || !compiledUsable(*compiled)) return false;
   if (!compiled->calls.empty()) {
-    switch (runCallingSteps(*compiled, value)) {
-      case CallingRun::fallBack: return false;
-      case CallingRun::runEnded: return true;
-      case CallingRun::done: break;
-    }
+    if (runCallingSteps(*compiled, value) == CallingRun::fallBack) return false;
   } else if (!evaluateSteps(compiled->steps, levelShapes_.storageAt(callDepth), textStack_, callArea, value)) {
     return false;
   }

@@ -39,6 +39,7 @@ bool Interpreter::runNextStatement(const TokenSet& stopSet) {
   nextToken();
   if (scanner_.token == tok::end || scanner_.token == tok::error) {
     flow = Flow::endRun;
+    if (scanner_.token == tok::end && callDepth > 0) throw ScriptEnded{};
     return false;
   }
   if (stopSet.contains(scanner_.token)) return false;
@@ -140,7 +141,10 @@ void Interpreter::run(std::string_view routineName) {
   const RunningScript running(*this);
   enterRoutineBody(routine, frame);
   errorFlag = false;
-  runBlock(TokenSet{});
+  try {
+    runBlock(TokenSet{});
+  } catch (const ScriptEnded&) {
+  }
 }
 
 void Interpreter::callRoutine(std::string_view routineName) {
@@ -152,7 +156,10 @@ void Interpreter::callRoutine(std::string_view routineName) {
   }
   PrcRecord routine = prcTable->current();
   if (callDepth >= maxCallDepth) runtimeError(runtime_codes::stackOverflow);
-  runScriptRoutine(routine, nullptr);
+  try {
+    runScriptRoutine(routine, nullptr);
+  } catch (const ScriptEnded&) {
+  }
   prcTable->current() = kept;
 }
 
