@@ -1,9 +1,10 @@
 // An expression worked out once from its tokens: a short postfix program
-// of constants, variable storage, operators and pure built-in functions
-// that gives the value the token path gives, or tells that it would fault
-// (the token path is then run again to raise the error as it always does).
-// Numbers and texts have a stack each; a step says which it takes and
-// leaves.
+// of constants, variable storage, operators, pure built-in functions and
+// calls of script functions that gives the value the token path gives, or
+// tells that it would fault (the token path is then run again to raise the
+// error as it always does; after a call has run, the error is raised where
+// the token path raises it: interp/calling_expressions.cpp). Numbers and
+// texts have a stack each; a step says which it takes and leaves.
 #pragma once
 
 #include <cstdint>

@@ -72,11 +72,11 @@ std::string Interpreter::readStringExpression() {
 }
 
 // Whether the compiled form may stand for the token path here: its
-// variable and routine references were resolved against the same tables and call
-// depth (every change of the variable or routine table counts a
-// generation, and a routine's locals live at its call depth), no error is
-// pending, and nesting its parentheses could not come near the stack
-// limit the token path checks.
+// variable and routine references were resolved against the same tables
+// (every change of the variable or routine table counts a generation) and
+// either the same call depth or a level of the same shape, whose variables
+// it reads by their place; no error is pending, and nesting its
+// parentheses could not come near the stack limit the token path checks.
 bool Interpreter::compiledUsable(const CompiledExpression& compiled) {
   if (compiled.state != CompiledExpression::State::compiled || errorFlag) return false;
   if (compiled.routineGeneration != routineGeneration_) return false;
