@@ -1,4 +1,4 @@
-// Compiled numeric expressions that call script functions. A call runs the
+// Compiled numeric and truth-valued expressions that call script functions. A call runs the
 // routine as the token path runs it, with the scanner standing where the
 // token path stands, so that everything the routine does and reports is
 // the same. Until the first call has run, a step that would fault hands
@@ -67,7 +67,8 @@ CallingRun Interpreter::runCallingSteps(CompiledExpression& compiled, double& va
         depth -= call.parameters->size();
         runCompiledCall(call, stack + depth);
         called = true;
-        stack[depth++] = functionResult(call.routine.resultType);
+        stack[depth++] = call.routine.resultType == ValueType::boolean ? (callArea.booleanResult != 0 ? 1.0 : 0.0)
+                                                                       : functionResult(call.routine.resultType);
         locals = levelShapes_.storageAt(callDepth);
         break;
       }

@@ -52,7 +52,7 @@ struct ExpressionStep {
     copyText,    // text, index, count -> text
     textLength,  // text -> number
     textPosition,  // sub, text -> number
-    // Calls of script functions (numeric expressions only).
+    // Calls of script functions (not in text expressions).
     callChecks,     // before the arguments: the checks a call makes first, of `calls[site]`
     storeArgument,  // the argument on top as a parameter of `type` takes it (left on the stack)
     callRoutine,    // the arguments -> the result of `calls[site]`
@@ -109,8 +109,9 @@ inline const void* storageOf(const ExpressionStep& step, const void* const* loca
   return step.place < 0 ? step.storage : locals[step.place];
 }
 
-// A call of a script function in a compiled expression: the routine, its
-// parameters (all numbers, by value) and the scanner as the token path
+// A call of a script function in a compiled expression: the routine (its
+// result a number or a truth value), its parameters (all numbers, by
+// value) and the scanner as the token path
 // leaves it at the call's checks and when the routine starts.
 struct CompiledCall {
   PrcRecord routine;

@@ -41,7 +41,7 @@ bool ExpressionCompiler::emit(ExpressionStep step, int stackChange, int textChan
 }
 
 bool ExpressionCompiler::compile(ExpressionKind kind, std::int32_t endLine, int endPos, CompiledExpression& out) {
-  callsAllowed_ = kind == ExpressionKind::numeric;
+  callsAllowed_ = kind != ExpressionKind::text;
   bool parsed = false;
   switch (kind) {
     case ExpressionKind::numeric: parsed = sum(); break;
@@ -130,7 +130,7 @@ bool ExpressionCompiler::primary() {
       advance();
       return builtinCall(builtin);
     }
-    if (scriptFunctionOf(*scan)) return scriptCall();
+    if (scriptFunctionOf(*scan)) return call_.routine.resultType != ValueType::boolean && scriptCall();
     if (!variableOf(*scan, step) || !isNumericKind(step.type)) return false;
     step.op = ExpressionStep::Op::numberVariable;
   } else {
@@ -158,14 +158,15 @@ bool callableType(ValueType type) {
 }  // namespace
 
 // Whether the word names a script function this expression may call: one
-// whose header was read, giving a number, with numbers for parameters,
-// all by value. Into `call_`.
+// whose header was read, giving a number or a truth value, with numbers
+// for parameters, all by value. Into `call_`.
 bool ExpressionCompiler::scriptFunctionOf(const ScannedToken& word) {
   Interpreter& in = interpreter_;
   if (!callsAllowed_ || inArguments_) return false;
   if (!in.mayNameRoutine(word.text) || !in.prcTable->findByName(word.text)) return false;
   const PrcRecord& routine = in.prcTable->current();
-  if (routine.kind != RoutineKind::script || routine.paramCount < 0 || !callableType(routine.resultType)) return false;
+  if (routine.kind != RoutineKind::script || routine.paramCount < 0) return false;
+  if (!callableType(routine.resultType) && routine.resultType != ValueType::boolean) return false;
   auto parameters = in.parameterLists_.of(routine, *in.prmTable, in.routineGeneration_);
   if (!parameters || parameters->size() != static_cast<std::size_t>(routine.paramCount)) return false;
   for (const PrmRecord& parameter : *parameters) {
@@ -307,6 +308,11 @@ bool ExpressionCompiler::comparison() {
       if (builtin != ExpressionStep::Op::constant) {
         numeric = builtin != ExpressionStep::Op::copyText;
         text = !numeric;
+        break;
+      }
+      if (scriptFunctionOf(*scan)) {
+        if (call_.routine.resultType == ValueType::boolean) return scriptCall();
+        numeric = true;  // its call is read as the first operand of the sum
         break;
       }
       ExpressionStep step;

@@ -4,8 +4,8 @@
 // what cannot act on anything: number and string literals, variables, the
 // arithmetic, relational, logical and `+` text operators, parentheses, TRUE
 // and FALSE, calls of the pure built-ins copy, length and pos, and, in
-// numeric expressions, calls of script functions that take and give
-// numbers. Anything else (other routine calls, pointers, indexed strings,
+// numeric and truth-valued expressions, calls of script functions that
+// take numbers and give a number or a truth value. Anything else (other routine calls, pointers, indexed strings,
 // a scan not remembered) refuses.
 #pragma once
 
