@@ -67,8 +67,7 @@ CallingRun Interpreter::runCallingSteps(CompiledExpression& compiled, double& va
         depth -= call.parameters->size();
         runCompiledCall(call, stack + depth);
         called = true;
-        stack[depth++] = call.routine.resultType == ValueType::boolean ? (callArea.booleanResult != 0 ? 1.0 : 0.0)
-                                                                       : functionResult(call.routine.resultType);
+        stack[depth++] = functionResult(call.routine.resultType);
         locals = levelShapes_.storageAt(callDepth);
         break;
       }

@@ -183,11 +183,7 @@ bool ExpressionCompiler::scriptCall() {
   const auto site = static_cast<int>(calls_.size());
   const std::size_t count = call.parameters->size();
   advance();  // the name
-  if (count > 0) {
-    if (peekCode() != tok::openParen) return false;
-    advance();
-    ++parens_;
-  }
+  if (count > 0 && !openCall()) return false;
   call.checksLine = line_;
   call.checksPos = position_;
   ExpressionStep checks = stepOf(ExpressionStep::Op::callChecks);
@@ -198,15 +194,10 @@ bool ExpressionCompiler::scriptCall() {
     if (!sum()) return false;
     ExpressionStep store = stepOf(ExpressionStep::Op::storeArgument);
     store.type = parameter.valueType;
-    if (!emit(store, 0)) return false;
-    if (peekCode() == tok::comma) advance();
+    if (!emit(store, 0) || !argumentSeparator()) return false;
   }
   inArguments_ = false;
-  if (count > 0) {
-    if (peekCode() != tok::closeParen) return false;
-    advance();
-    --parens_;
-  }
+  if (count > 0 && !closeCall()) return false;
   call.atCall.position = {line_, position_, interpreter_.lineText(line_)};
   call.atCall.token = count > 0 ? tok::closeParen : tok::routineName;
   call.atCall.hasText = true;

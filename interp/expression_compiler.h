@@ -5,8 +5,9 @@
 // arithmetic, relational, logical and `+` text operators, parentheses, TRUE
 // and FALSE, calls of the pure built-ins copy, length and pos, and, in
 // numeric and truth-valued expressions, calls of script functions that
-// take numbers and give a number or a truth value. Anything else (other routine calls, pointers, indexed strings,
-// a scan not remembered) refuses.
+// take numbers and give a number or a truth value. Anything else (other
+// routine calls, pointers, indexed strings, a scan not remembered)
+// refuses.
 #pragma once
 
 #include <cstdint>

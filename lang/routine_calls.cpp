@@ -236,9 +236,11 @@ void Interpreter::assignResult() {
   }
 }
 
-// The number a function of the result type left in the call area.
+// The number a function of the result type left in the call area (a
+// truth value as 1 or 0).
 double Interpreter::functionResult(ValueType type) const {
   switch (type) {
+    case ValueType::boolean: return callArea.booleanResult != 0 ? 1.0 : 0.0;
     case ValueType::real: return toReal6(callArea.realResult);  // every function result is a 6-byte real
     case ValueType::integer: return callArea.integerResult;
     case ValueType::word: return callArea.wordResult;
