@@ -20,32 +20,60 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
   binding.variable = variable.value.reference();
   binding.limit = loop.limit;
   binding.step = loop.step;
-  binding.startLine = loop.startLine;
-  binding.startPosition = loop.startPosition;
-  binding.endLine = loop.endLine;
-  binding.endPosition = loop.endPosition;
+  binding.start = {loop.startLine, loop.startPosition, lineText(loop.startLine)};
+  binding.end = {loop.endLine, loop.endPosition, lineText(loop.endLine)};
 }
 
-// ENDFOR for the innermost loop when it is a bound FOR loop of the running
-// routine whose variable is still where it was found; false otherwise.
-bool Interpreter::runBoundEndFor() {
-  if (!cachesOn) return false;
+// An ENDFOR at the scan position whose scan is remembered, of a bound
+// loop: read as reading it leaves the scanner, then run. False, nothing
+// changed, otherwise.
+bool Interpreter::runRememberedEndFor(const TokenSet& stopSet) {
+  if (errorFlag) return false;
+  const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos);
+  if (scan == nullptr || !scan->isWord || scan->code != tok::kwEndfor || stopSet.contains(tok::kwEndfor)) {
+    return false;
+  }
+  const ForLoopBinding* bound = boundInnermostLoop();
+  if (bound == nullptr) return false;
+  scanner_.peeked.valid = false;
+  scanner_.scannedNumber = LiteralNumber{};
+  scanner_.literal = LiteralNumber{};
+  if (scan->endLine != scanner_.lineNumber) {
+    scanner_.lineNumber = scan->endLine;
+    setLine(scanner_.lineNumber);
+  }
+  scanner_.linePos = scan->endPos;
+  scanner_.tokenText.assign(scan->text);
+  scanner_.token = keywordFound(tok::kwEndfor);
+  statementStarting();
+  runBoundEndFor(*bound);
+  return true;
+}
+
+// The binding of the innermost loop when it is a bound FOR loop of the
+// running routine whose variable is still where it was found.
+const ForLoopBinding* Interpreter::boundInnermostLoop() const {
+  if (!cachesOn) return nullptr;
   const int level = loops_.depth();
-  if (level <= loopBase()) return false;
+  if (level <= loopBase()) return nullptr;
   const ForLoopBinding* bound = loops_.boundAt(level);
-  if (bound == nullptr || bound->variableGeneration != visibleVariableGeneration()) return false;
-  const ForLoopBinding& binding = *bound;
+  if (bound == nullptr || bound->variableGeneration != visibleVariableGeneration()) return nullptr;
+  return bound;
+}
+
+// ENDFOR of the bound innermost loop.
+void Interpreter::runBoundEndFor(const ForLoopBinding& binding) {
   binding.variable.storeNumber(addReals(binding.variable.number(), binding.step));
   const double value = binding.variable.number();
   const bool goOn = binding.step > 0.0 ? value <= binding.limit : value >= binding.limit;
+  const int level = loops_.depth();
   if (goOn) {
-    jumpTo(binding.startLine, binding.startPosition);
+    scanner_.moveTo(binding.start);
   } else {
-    jumpTo(binding.endLine, binding.endPosition);
+    scanner_.moveTo(binding.end);
     loops_.leave(level);
   }
   signalLoopJump(level);
-  return true;
 }
 
 }  // namespace kvn

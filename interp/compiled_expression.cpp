@@ -43,27 +43,26 @@ bool powerOf(double x, double y, double& out) {
 
 double truth(bool value) { return value ? 1.0 : 0.0; }
 
-// Applies an operator of two operands: `a` becomes the result.
-[[gnu::always_inline]] inline bool applyBinary(const ExpressionStep& step, double& a, double b) {
-  using Op = ExpressionStep::Op;
-  switch (step.op) {
-    case Op::add: return rounded(a + b, a);
-    case Op::subtract: return rounded(a - b, a);
-    case Op::multiply: return rounded(a * b, a);
-    case Op::divide: return b != 0.0 && rounded(a / b, a);
-    case Op::remainder: return remainderOf(a, b, a);
-    case Op::power: return powerOf(a, b, a);
-    case Op::compare: a = truth(relationHolds(step.relation, a, b)); return true;
-    case Op::logicalAnd: a = truth(a != 0.0 && b != 0.0); return true;
-    case Op::logicalOr: a = truth(a != 0.0 || b != 0.0); return true;
-    case Op::logicalXor:
-    case Op::differentTruth: a = truth((a != 0.0) != (b != 0.0)); return true;
-    case Op::sameTruth: a = truth((a != 0.0) == (b != 0.0)); return true;
-    default: return false;
-  }
+// The two operands on top of `stack` give way to `result(a, b, out)`'s
+// value; false, the stack as it was, where it would fault.
+template <class Result>
+[[gnu::always_inline]] inline bool binary(double* stack, std::size_t& depth, Result result) {
+  double out = 0.0;
+  if (!result(stack[depth - 2], stack[depth - 1], out)) return false;
+  stack[depth - 2] = out;
+  --depth;
+  return true;
 }
 
-// Inlined into the loop of evaluateSteps, the hottest loop there is.
+template <class Truth>
+[[gnu::always_inline]] inline bool binaryTruth(double* stack, std::size_t& depth, Truth holds) {
+  stack[depth - 2] = truth(holds(stack[depth - 2], stack[depth - 1]));
+  --depth;
+  return true;
+}
+
+// Inlined into the loop of evaluateSteps, the hottest loop there is: one
+// switch for every step of numbers.
 [[gnu::always_inline]] inline bool numberStep(const ExpressionStep& step, double* stack, std::size_t& depth,
                                               const void* const* locals) {
   using Op = ExpressionStep::Op;
@@ -83,13 +82,27 @@ double truth(bool value) { return value ? 1.0 : 0.0; }
     case Op::logicalNot:
       stack[depth - 1] = truth(stack[depth - 1] == 0.0);
       return true;
-    default: {
-      double a = stack[depth - 2];
-      if (!applyBinary(step, a, stack[depth - 1])) return false;
-      stack[depth - 2] = a;
-      --depth;
-      return true;
+    case Op::add: return binary(stack, depth, [](double a, double b, double& out) { return rounded(a + b, out); });
+    case Op::subtract:
+      return binary(stack, depth, [](double a, double b, double& out) { return rounded(a - b, out); });
+    case Op::multiply:
+      return binary(stack, depth, [](double a, double b, double& out) { return rounded(a * b, out); });
+    case Op::divide:
+      return binary(stack, depth, [](double a, double b, double& out) { return b != 0.0 && rounded(a / b, out); });
+    case Op::remainder: return binary(stack, depth, remainderOf);
+    case Op::power: return binary(stack, depth, powerOf);
+    case Op::compare: {
+      const int relation = step.relation;
+      return binaryTruth(stack, depth, [relation](double a, double b) { return relationHolds(relation, a, b); });
     }
+    case Op::logicalAnd: return binaryTruth(stack, depth, [](double a, double b) { return a != 0.0 && b != 0.0; });
+    case Op::logicalOr: return binaryTruth(stack, depth, [](double a, double b) { return a != 0.0 || b != 0.0; });
+    case Op::logicalXor:
+    case Op::differentTruth:
+      return binaryTruth(stack, depth, [](double a, double b) { return (a != 0.0) != (b != 0.0); });
+    case Op::sameTruth:
+      return binaryTruth(stack, depth, [](double a, double b) { return (a != 0.0) == (b != 0.0); });
+    default: return false;
   }
 }
 
@@ -112,6 +125,10 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* 
   std::string* texts = scratch.texts;
   std::size_t textDepth = 0;
   for (const ExpressionStep& step : steps) {
+    if (step.op < Op::textConstant) {
+      if (!numberStep(step, stack, depth, locals)) return false;
+      continue;
+    }
     switch (step.op) {
       case Op::textConstant:
         texts[textDepth++].assign(step.text);
@@ -146,9 +163,7 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* 
         results.byteResult = positionAsArgument(texts[textDepth], texts[textDepth + 1]);
         stack[depth++] = results.byteResult;
         break;
-      default:
-        if (!numberStep(step, stack, depth, locals)) return false;
-        break;
+      default: return false;
     }
   }
   value = depth > 0 ? stack[0] : 0.0;

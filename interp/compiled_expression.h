@@ -43,7 +43,7 @@ struct ExpressionStep {
     logicalNot,
     sameTruth,       // `=` between two truth values
     differentTruth,  // `<>` between two truth values
-    // Texts.
+    // Texts (every step of numbers comes before these).
     textConstant,   // push `text`
     textVariable,   // push the STRING, PCHAR or CHAR in `storage` of `type`
     concatenate,    // two texts -> one

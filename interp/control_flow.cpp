@@ -66,11 +66,6 @@ void Interpreter::ifStatement() {
 bool Interpreter::findInnermostLoop() { return loops_.findInnermost(loopBase()); }
 
 // The loop depth at which the running routine started: its loops lie above.
-int Interpreter::loopBase() const {
-  const CallFrame* frame = calls_.frame();
-  return frame != nullptr ? frame->loopBase : 0;
-}
-
 void Interpreter::signalLoopJump(int level) {
   flow = Flow::loopJump;
   flowLoopLevel = level;
@@ -191,7 +186,10 @@ void Interpreter::advanceForVariable(const LoopRecord& loop) {
 }
 
 void Interpreter::endForStatement() {
-  if (runBoundEndFor()) return;
+  if (const ForLoopBinding* bound = boundInnermostLoop()) {
+    runBoundEndFor(*bound);
+    return;
+  }
   const LoopRecord loop = reachLoopEnd(tok::kwFor, ScriptError::lastLoopNotFor);
   bindForLoop(loop);
   advanceForVariable(loop);

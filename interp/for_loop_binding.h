@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "interp/scanner_mark.h"
 #include "lang/stored_value.h"
 
 namespace kvn {
@@ -17,10 +18,8 @@ struct ForLoopBinding {
   StoredValue variable;  // a reference to the loop variable's storage
   double limit = 0.0;
   double step = 0.0;
-  std::int32_t startLine = 0;
-  int startPosition = 0;
-  std::int32_t endLine = 0;
-  int endPosition = 0;
+  ScanPosition start;  // of the loop's body
+  ScanPosition end;    // after its ENDFOR
 };
 
 }  // namespace kvn

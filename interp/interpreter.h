@@ -208,7 +208,10 @@ class Interpreter : public LibraryContext {
   void openLoop(int kind);
   LoopRecord reachLoopEnd(int kind, ScriptError unbalanced);
   void exitLoop(const LoopRecord& loop, int level, int opener, int closer, ScriptError missingCloser);
-  int loopBase() const;
+  int loopBase() const {
+    const CallFrame* frame = calls_.frame();
+    return frame != nullptr ? frame->loopBase : 0;
+  }
   void signalLoopJump(int level);
 
   void writeStatement(bool newLine);
@@ -271,6 +274,8 @@ class Interpreter : public LibraryContext {
   bool appendsToItself(std::string_view target) const;
   const ScannedToken* appendedLiterals(std::string_view target, std::int32_t line, int position,
                                        std::vector<const ScannedToken*>* literals) const;
+  bool storeCompiledNumber(RememberedAssignment& assignment);
+  bool learnWhatFollows(RememberedAssignment& assignment, const ScanPosition& end);
   void rememberAppend(RememberedAssignment& assignment, std::string_view target);
   bool runRememberedAppend(const RememberedAssignment& assignment);
   void storeRemembered(const RememberedAssignment& assignment);
@@ -303,7 +308,9 @@ class Interpreter : public LibraryContext {
 
   // FOR loops bound for ENDFOR (interp/bound_for_loops.cpp).
   void bindForLoop(const LoopRecord& loop);
-  bool runBoundEndFor();
+  bool runRememberedEndFor(const TokenSet& stopSet);
+  const ForLoopBinding* boundInnermostLoop() const;
+  void runBoundEndFor(const ForLoopBinding& binding);
 
   // Remembered assignments (interp/remembered_assignments.cpp).
   bool runRememberedAssignment();

@@ -31,10 +31,4 @@ ForLoopBinding& LoopStack::bindingAt(int level) {
   return bindings_[index];
 }
 
-const ForLoopBinding* LoopStack::boundAt(int level) const {
-  if (level < 0 || static_cast<std::size_t>(level) >= bindings_.size()) return nullptr;
-  const ForLoopBinding& binding = bindings_[static_cast<std::size_t>(level)];
-  return binding.valid ? &binding : nullptr;
-}
-
 }  // namespace kvn

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interp/compiled_expression.h"
 #include "interp/scanner_mark.h"
 #include "lang/stored_value.h"
 
@@ -27,6 +28,14 @@ struct RememberedAssignment {
   ScanPosition value;
 
   StoredValue target;  // a reference to V's storage
+
+  // For a numeric V: the compiled form of the expression (kept by the
+  // expression cache), and whether a `;` follows it, learnt from the token
+  // cache for the end the form had then, with the scan position after it.
+  CompiledExpression* numericValue = nullptr;
+  ScanPosition followLearntFor;
+  bool semicolonFollows = false;
+  ScanPosition afterSemicolon;
 
   // `V := V + "..." {+ "..."}` for a PCHAR V: the texts added in place and
   // the scanner after the last of them.

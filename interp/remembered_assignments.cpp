@@ -20,20 +20,63 @@ bool keptTargetType(ValueType type) {
 }  // namespace
 
 bool Interpreter::runRememberedAssignment() {
-  const RememberedAssignment* assignment = assignments_.find(scanner_.lineNumber, scanner_.linePos);
+  RememberedAssignment* assignment = assignments_.find(scanner_.lineNumber, scanner_.linePos);
   if (assignment == nullptr || assignment->state != RememberedAssignment::State::ready || errorFlag ||
       assignment->variableGeneration != visibleVariableGeneration() ||
       assignment->routineGeneration != routineGeneration_ || assignment->callDepth != callDepth) {
     return false;
   }
-  // The state reading V leaves behind, for the statement hook.
-  scanner_.restore(assignment->nameRead);
   statementStarting();
-  // And reading `:=`.
+  if (assignment->numericValue != nullptr && storeCompiledNumber(*assignment)) return true;
+  // The state reading V and `:=` leaves behind.
+  scanner_.restore(assignment->nameRead);
   scanner_.token = tok::assign;
   scanner_.moveTo(assignment->value);
   storeRemembered(*assignment);
   if (semicolonFollows()) nextToken();
+  return true;
+}
+
+// The whole statement for a numeric V whose expression has a compiled
+// form to trust and no calls: the value worked out, the scanner moved to
+// where reading the expression leaves it (where storing raises its error,
+// if any), and past a `;` after it as reading it would. False, nothing
+// changed, where the form cannot stand in (or a step would fault).
+bool Interpreter::storeCompiledNumber(RememberedAssignment& assignment) {
+  const CompiledExpression& compiled = *assignment.numericValue;
+  if (!compiledUsable(compiled) || !compiled.calls.empty()) return false;
+  const ScanPosition& end = compiled.end.position;
+  if (end.lineNumber != assignment.followLearntFor.lineNumber ||
+      end.linePos != assignment.followLearntFor.linePos) {
+    if (!learnWhatFollows(assignment, end)) return false;
+  }
+  double value = 0.0;
+  if (!evaluateSteps(compiled.steps, levelShapes_.storageAt(callDepth), textStack_, callArea, value)) return false;
+  scanner_.restore(compiled.end);
+  assignment.target.storeNumber(value);
+  if (assignment.semicolonFollows) {
+    // What nextToken leaves after reading a remembered `;`.
+    scanner_.peeked.valid = false;
+    scanner_.lastFound = FoundRecord::none;
+    scanner_.scannedNumber = LiteralNumber{};
+    scanner_.literal = LiteralNumber{};
+    scanner_.moveTo(assignment.afterSemicolon);
+    scanner_.token = tok::semicolon;
+  }
+  return true;
+}
+
+// Whether a `;` follows the expression that ends at `end`, as
+// semicolonFollows tells it from a remembered scan there (a word is none);
+// false where no scan is remembered yet.
+bool Interpreter::learnWhatFollows(RememberedAssignment& assignment, const ScanPosition& end) {
+  const ScannedToken* next = scanner_.tokenCache.find(end.lineNumber, end.linePos);
+  if (next == nullptr) return false;
+  assignment.followLearntFor = end;
+  assignment.semicolonFollows = !next->isWord && next->code == tok::semicolon;
+  if (assignment.semicolonFollows) {
+    assignment.afterSemicolon = {next->endLine, next->endPos, lineText(next->endLine)};
+  }
   return true;
 }
 
@@ -92,6 +135,11 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
   assignment->value = {assign->endLine, assign->endPos, lineText(assign->endLine)};
   assignment->target = target.value.reference();
   assignment->appended.clear();
+  assignment->numericValue = nullptr;
+  assignment->followLearntFor = ScanPosition{};
+  if (isNumericKind(target.value.type())) {
+    assignment->numericValue = expressionCache_.entry(ExpressionKind::numeric, assign->endLine, assign->endPos);
+  }
   if (target.value.type() == ValueType::pchar) rememberAppend(*assignment, name->text);
 }
 

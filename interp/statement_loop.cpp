@@ -30,10 +30,11 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
 }
 
 // Reads and runs one statement; false when the block ends before it. An
-// assignment remembered for the position runs without reading its target;
-// others run by the token path and are remembered after.
+// assignment remembered for the position runs without reading its target,
+// and the ENDFOR of a bound loop without reading it again; others run by
+// the token path and assignments are remembered after.
 bool Interpreter::runNextStatement(const TokenSet& stopSet) {
-  if (cachesOn && runRememberedAssignment()) return true;
+  if (cachesOn && (runRememberedAssignment() || runRememberedEndFor(stopSet))) return true;
   const std::int32_t startLine = scanner_.lineNumber;
   const int startPos = scanner_.linePos;
   nextToken();

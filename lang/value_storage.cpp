@@ -8,7 +8,7 @@
 
 namespace kvn {
 
-void storeNumber(ValueType type, void* storage, double value) {
+void storeNumberConverted(ValueType type, void* storage, double value) {
   switch (type) {
     case ValueType::real:
       *static_cast<double*>(storage) = value;

@@ -26,7 +26,17 @@ inline double readNumber(ValueType type, const void* storage) {
 // Stores a real into a numeric variable: REAL as it is; the integer types
 // truncated toward zero and cut to their width (a real beyond 32 bits is
 // run-time error 207).
-void storeNumber(ValueType type, void* storage, double value);
+// A REAL and a LONGINT in range, the most frequent stores, are inline.
+void storeNumberConverted(ValueType type, void* storage, double value);
+inline void storeNumber(ValueType type, void* storage, double value) {
+  if (type == ValueType::real) {
+    *static_cast<double*>(storage) = value;
+  } else if (type == ValueType::longint && value >= -2147483648.0 && value <= 2147483647.0) {
+    *static_cast<std::int32_t*>(storage) = static_cast<std::int32_t>(value);
+  } else {
+    storeNumberConverted(type, storage, value);
+  }
+}
 
 // STRING storage: the length byte and the characters (cut to 255); bytes
 // beyond the new length keep their values.
