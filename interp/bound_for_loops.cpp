@@ -28,13 +28,12 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
 // loop: read as reading it leaves the scanner, then run. False, nothing
 // changed, otherwise.
 bool Interpreter::runRememberedEndFor(const TokenSet& stopSet) {
-  if (errorFlag) return false;
+  const ForLoopBinding* bound = boundInnermostLoop();
+  if (bound == nullptr || errorFlag) return false;
   const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos);
   if (scan == nullptr || !scan->isWord || scan->code != tok::kwEndfor || stopSet.contains(tok::kwEndfor)) {
     return false;
   }
-  const ForLoopBinding* bound = boundInnermostLoop();
-  if (bound == nullptr) return false;
   scanner_.peeked.valid = false;
   scanner_.scannedNumber = LiteralNumber{};
   scanner_.literal = LiteralNumber{};

@@ -284,14 +284,24 @@ void Interpreter::scanHeader(std::string_view line) {
   }
 }
 
+// The global declarations are read once: their scans are not remembered
+// (a script of thousands of globals would otherwise keep a token cache
+// line for each of them).
 void Interpreter::runGlobalDeclarations() {
   const RunningScript running(*this);
-  for (std::size_t i = 0; i < lookTable->size(); ++i) {
-    const std::int32_t line = lookTable->at(i).line;
-    jumpTo(line, 1);
-    nextToken();
-    if (scanner_.token == tok::kwGlobal || scanner_.token == tok::kwLocal) declareVariables(-1);
+  scanner_.rememberingScans = false;
+  try {
+    for (std::size_t i = 0; i < lookTable->size(); ++i) {
+      const std::int32_t line = lookTable->at(i).line;
+      jumpTo(line, 1);
+      nextToken();
+      if (scanner_.token == tok::kwGlobal || scanner_.token == tok::kwLocal) declareVariables(-1);
+    }
+  } catch (...) {
+    scanner_.rememberingScans = true;
+    throw;
   }
+  scanner_.rememberingScans = true;
 }
 
 void Interpreter::registerFunctions(std::span<const LibraryFunction> functions) {

@@ -105,7 +105,9 @@ void Interpreter::scanToken(std::string& text) {
   const int startPos = scanner_.linePos;
   const bool word = scanText(text);
   const int token = scanner_.token;
-  if (cachesOn && token != tok::end && token != tok::error) rememberScan(startLine, startPos, word, text);
+  if (cachesOn && scanner_.rememberingScans && token != tok::end && token != tok::error) {
+    rememberScan(startLine, startPos, word, text);
+  }
 }
 
 void Interpreter::rememberScan(std::int32_t startLine, int startPos, bool word, const std::string& text) {

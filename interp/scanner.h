@@ -46,6 +46,7 @@ struct Scanner {
   LiteralNumber literal;  // of the token read last, when it is a number
 
   TokenCache tokenCache;
+  bool rememberingScans = true;  // false while text read only once is read (the global declarations)
   PeekedToken peeked;
   LiteralNumber scannedNumber;  // of the last scan
   FoundRecord lastFound = FoundRecord::none;  // by the last scan's word lookup
