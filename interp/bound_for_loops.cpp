@@ -24,31 +24,6 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
   binding.end = {loop.endLine, loop.endPosition, lineText(loop.endLine)};
 }
 
-// An ENDFOR at the scan position whose scan is remembered, of a bound
-// loop: read as reading it leaves the scanner, then run. False, nothing
-// changed, otherwise.
-bool Interpreter::runRememberedEndFor(const TokenSet& stopSet) {
-  const ForLoopBinding* bound = boundInnermostLoop();
-  if (bound == nullptr || errorFlag) return false;
-  const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos);
-  if (scan == nullptr || !scan->isWord || scan->code != tok::kwEndfor || stopSet.contains(tok::kwEndfor)) {
-    return false;
-  }
-  scanner_.peeked.valid = false;
-  scanner_.scannedNumber = LiteralNumber{};
-  scanner_.literal = LiteralNumber{};
-  if (scan->endLine != scanner_.lineNumber) {
-    scanner_.lineNumber = scan->endLine;
-    setLine(scanner_.lineNumber);
-  }
-  scanner_.linePos = scan->endPos;
-  scanner_.tokenText.assign(scan->text);
-  scanner_.token = keywordFound(tok::kwEndfor);
-  statementStarting();
-  runBoundEndFor(*bound);
-  return true;
-}
-
 // The binding of the innermost loop when it is a bound FOR loop of the
 // running routine whose variable is still where it was found.
 const ForLoopBinding* Interpreter::boundInnermostLoop() const {

@@ -65,7 +65,6 @@ void Interpreter::ifStatement() {
 // buffer; false when the routine has no open loop.
 bool Interpreter::findInnermostLoop() { return loops_.findInnermost(loopBase()); }
 
-// The loop depth at which the running routine started: its loops lie above.
 void Interpreter::signalLoopJump(int level) {
   flow = Flow::loopJump;
   flowLoopLevel = level;

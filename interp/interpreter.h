@@ -100,6 +100,8 @@ class Interpreter : public LibraryContext {
   int peekToken();
   bool semicolonFollows();
   bool keywordFollows(int keyword);
+  bool readRememberedKeyword();
+  void replayKeyword(const ScannedToken& scan);
   bool acceptKeyword(int keyword);
   void pushPosition();
   void popPosition();
@@ -208,6 +210,7 @@ class Interpreter : public LibraryContext {
   void openLoop(int kind);
   LoopRecord reachLoopEnd(int kind, ScriptError unbalanced);
   void exitLoop(const LoopRecord& loop, int level, int opener, int closer, ScriptError missingCloser);
+  // The loop depth at which the running routine started: its loops lie above.
   int loopBase() const {
     const CallFrame* frame = calls_.frame();
     return frame != nullptr ? frame->loopBase : 0;
@@ -308,7 +311,6 @@ class Interpreter : public LibraryContext {
 
   // FOR loops bound for ENDFOR (interp/bound_for_loops.cpp).
   void bindForLoop(const LoopRecord& loop);
-  bool runRememberedEndFor(const TokenSet& stopSet);
   const ForLoopBinding* boundInnermostLoop() const;
   void runBoundEndFor(const ForLoopBinding& binding);
 

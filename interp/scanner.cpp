@@ -301,16 +301,31 @@ bool Interpreter::acceptKeyword(int keyword) {
         keywordFound(scan->code);
         return false;
       }
-      scanner_.peeked.valid = false;
-      scanner_.scannedNumber = LiteralNumber{};
-      replayScan(*scan, scanner_.tokenText);
-      scanner_.literal = scanner_.scannedNumber;
+      replayKeyword(*scan);
       return true;
     }
   }
   if (!keywordFollows(keyword)) return false;
   nextToken();
   return true;
+}
+
+// Reads the keyword remembered at the scan position as nextToken would
+// read it (a keyword's scan leaves nothing else behind); false, nothing
+// read, where no keyword's scan is remembered there.
+bool Interpreter::readRememberedKeyword() {
+  if (errorFlag) return false;
+  const ScannedToken* scan = scanner_.tokenCache.find(scanner_.lineNumber, scanner_.linePos);
+  if (scan == nullptr || !scan->isWord || scan->code == tok::unknownIdentifier) return false;
+  replayKeyword(*scan);
+  return true;
+}
+
+void Interpreter::replayKeyword(const ScannedToken& scan) {
+  scanner_.peeked.valid = false;
+  scanner_.scannedNumber = LiteralNumber{};
+  replayScan(scan, scanner_.tokenText);
+  scanner_.literal = scanner_.scannedNumber;
 }
 
 void Interpreter::skipRemark() {

@@ -31,13 +31,13 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
 
 // Reads and runs one statement; false when the block ends before it. An
 // assignment remembered for the position runs without reading its target,
-// and the ENDFOR of a bound loop without reading it again; others run by
-// the token path and assignments are remembered after.
+// and a statement's keyword read before is replayed at once; others run
+// by the token path and assignments are remembered after.
 bool Interpreter::runNextStatement(const TokenSet& stopSet) {
-  if (cachesOn && (runRememberedAssignment() || runRememberedEndFor(stopSet))) return true;
+  if (cachesOn && runRememberedAssignment()) return true;
   const std::int32_t startLine = scanner_.lineNumber;
   const int startPos = scanner_.linePos;
-  nextToken();
+  if (!cachesOn || !readRememberedKeyword()) nextToken();
   if (scanner_.token == tok::end || scanner_.token == tok::error) {
     flow = Flow::endRun;
     if (scanner_.token == tok::end && callDepth > 0) throw ScriptEnded{};
