@@ -25,6 +25,7 @@ namespace kvn {
 struct SavedPosition {
   std::int32_t lineNumber = 0;
   int linePos = 0;
+  std::string_view line;  // the line's text, where the line is one of the script's
   int token = 0;
   std::string tokenText;
   int callDepth = 0;

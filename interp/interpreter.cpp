@@ -178,6 +178,7 @@ void Interpreter::resetScript() {
   skips_.clear();
   lineCount = 0;
   scanner_.line = {};
+  calls_.dropPositions();  // they hold places in the script's text
   releaseVariables(*varTable);
   varTable = std::make_unique<VarTable>("VAR");
   variableTableChanged();

@@ -415,6 +415,7 @@ int Interpreter::lookUpName(std::string_view word) {
 void Interpreter::pushPosition() {
   SavedPosition& saved = calls_.pushPosition();
   saved.lineNumber = scanner_.lineNumber;
+  saved.line = scanner_.line;
   saved.token = scanner_.token;
   saved.tokenText.assign(scanner_.tokenText);
   saved.callDepth = callDepth;
@@ -429,7 +430,9 @@ void Interpreter::popPosition() {
   scanner_.tokenText.swap(saved->tokenText);
   callDepth = saved->callDepth;
   scanner_.linePos = saved->linePos;
-  setLine(scanner_.lineNumber);
+  // The line's text as setLine would find it; beyond the script's lines
+  // the text stays as it is.
+  if (scanner_.lineNumber >= 1 && scanner_.lineNumber <= lineCount) scanner_.line = saved->line;
 }
 
 }  // namespace kvn
