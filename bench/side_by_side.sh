@@ -2,15 +2,17 @@
 # Runs each benchmark script with kavrin next to its Python equivalent
 # (when python3 is there: the system's /usr/bin/python3 first) and prints
 # the whole-process CPU times (user + system, the median of RUNS runs) and
-# their ratio; then the scaling figures: the cost of the same statements
-# with 5000 globals and with 2000 routines against none.
+# the median of their ratios, the two run in turn so that each ratio is
+# taken from runs made side by side (a shared machine's speed drifts);
+# then the scaling figures, measured the same way: the cost of the same
+# statements with 5000 globals and with 2000 routines against none.
 #
 #   bench/side_by_side.sh KAVRIN QEL [RUNS]
 set -euo pipefail
 
 kavrin=$(realpath "$1")
 qel=$(realpath "$2")
-runs=${3:-3}
+runs=${3:-5}
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 scripts=$here/side_by_side
@@ -38,22 +40,41 @@ cpuSeconds() {
 # The median CPU seconds of `runs` runs.
 median() {
   local i
-  for ((i = 0; i < runs; i++)); do cpuSeconds "$@"; done | sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'
+  for ((i = 0; i < runs; i++)); do cpuSeconds "$@"; done | middle
+}
+
+# The middle one of the numbers on standard input.
+middle() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
+
+# Runs A and B in turn `runs` times; prints A's median CPU seconds, B's and
+# the median of the ratios A/B of the runs made side by side.
+#   pairedMedians FUNCTION_A ARGUMENT_A FUNCTION_B ARGUMENT_B
+pairedMedians() {
+  local i a b pairs=$work/pairs
+  : >"$pairs"
+  for ((i = 0; i < runs; i++)); do
+    a=$(cpuSeconds "$1" "$2")
+    b=$(cpuSeconds "$3" "$4")
+    echo "$a $b" >>"$pairs"
+  done
+  echo "$(cut -d' ' -f1 "$pairs" | middle) $(cut -d' ' -f2 "$pairs" | middle)" \
+    "$(awk '{ print ($2 > 0 ? $1 / $2 : 0) }' "$pairs" | middle)"
 }
 
 runKavrin() { KAVRIN_GRAPHICS=none "$kavrin" "$1"; }
+runPython() { "$python" "$1"; }
 
 cd "$work"
 "$qel" "$source_dir/examples/cube.3dd" /OC+ >/dev/null
 
 printf '%-14s %10s %10s %8s\n' benchmark kavrin python ratio
 for name in loop fibonacci strings pchar_append empty cube3d; do
-  k=$(median runKavrin "$scripts/$name.kvn")
   if [[ -n "$python" && -f "$scripts/$name.py" ]]; then
-    p=$(median "$python" "$scripts/$name.py")
-    ratio=$(awk -v k="$k" -v p="$p" 'BEGIN { if (p > 0) printf "%.2fx", k / p; else print "-" }')
+    read -r k p ratio < <(pairedMedians runKavrin "$scripts/$name.kvn" runPython "$scripts/$name.py")
+    ratio=$(awk -v r="$ratio" 'BEGIN { if (r > 0) printf "%.2fx", r; else print "-" }')
     p="$p s"
   else
+    k=$(median runKavrin "$scripts/$name.kvn")
     p=-
     ratio=-
   fi
@@ -76,10 +97,9 @@ writeScaling() {  # FILE GLOBALS ROUTINES
 writeScaling "$work/plain.kvn" 0 0
 writeScaling "$work/globals.kvn" 5000 0
 writeScaling "$work/routines.kvn" 0 2000
-plain=$(median runKavrin "$work/plain.kvn")
 echo
 printf '%-14s %10s %10s %8s\n' scaling kavrin alone ratio
 for name in globals routines; do
-  t=$(median runKavrin "$work/$name.kvn")
-  printf '%-14s %10s %10s %8s\n' "$name" "$t s" "$plain s" "$(awk -v a="$t" -v b="$plain" 'BEGIN { printf "%.2fx", a / b }')"
+  read -r t plain ratio < <(pairedMedians runKavrin "$work/$name.kvn" runKavrin "$work/plain.kvn")
+  printf '%-14s %10s %10s %8s\n' "$name" "$t s" "$plain s" "$(awk -v r="$ratio" 'BEGIN { printf "%.2fx", r }')"
 done
