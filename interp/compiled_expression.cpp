@@ -70,8 +70,20 @@ template <class Truth>
     case Op::constant:
       stack[depth++] = step.constant;
       return true;
-    case Op::numberVariable:
-      stack[depth++] = readNumber(step.type, storageOf(step, locals));
+    case Op::realVariable:
+      stack[depth++] = *static_cast<const double*>(storageOf(step, locals));
+      return true;
+    case Op::integerVariable:
+      stack[depth++] = *static_cast<const std::int16_t*>(storageOf(step, locals));
+      return true;
+    case Op::wordVariable:
+      stack[depth++] = *static_cast<const std::uint16_t*>(storageOf(step, locals));
+      return true;
+    case Op::byteVariable:
+      stack[depth++] = *static_cast<const std::uint8_t*>(storageOf(step, locals));
+      return true;
+    case Op::longintVariable:
+      stack[depth++] = *static_cast<const std::int32_t*>(storageOf(step, locals));
       return true;
     case Op::booleanVariable:
       stack[depth++] = truth(*static_cast<const std::uint8_t*>(storageOf(step, locals)) != 0);

@@ -27,7 +27,12 @@ enum class ExpressionKind : std::uint8_t { numeric, boolean, text };
 struct ExpressionStep {
   enum class Op : std::uint8_t {
     constant,         // push `constant`
-    numberVariable,   // push the number in `storage` of `type`
+    // Push the number in `storage`, a variable of the type the step names.
+    realVariable,
+    integerVariable,
+    wordVariable,
+    byteVariable,
+    longintVariable,
     booleanVariable,  // push 1 or 0 for the BOOLEAN in `storage`
     add,
     subtract,
@@ -70,6 +75,18 @@ struct ExpressionStep {
   int faultPos = 0;
   std::string text;
 };
+
+// The step that pushes a numeric variable of `type`.
+inline ExpressionStep::Op numberVariableOf(ValueType type) {
+  using Op = ExpressionStep::Op;
+  switch (type) {
+    case ValueType::integer: return Op::integerVariable;
+    case ValueType::word: return Op::wordVariable;
+    case ValueType::byte: return Op::byteVariable;
+    case ValueType::longint: return Op::longintVariable;
+    default: return Op::realVariable;
+  }
+}
 
 inline ExpressionStep stepOf(ExpressionStep::Op op, int relation = 0, double constant = 0.0) {
   ExpressionStep step;

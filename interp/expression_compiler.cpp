@@ -132,7 +132,7 @@ bool ExpressionCompiler::primary() {
     }
     if (scriptFunctionOf(*scan)) return call_.routine.resultType != ValueType::boolean && scriptCall();
     if (!variableOf(*scan, step) || !isNumericKind(step.type)) return false;
-    step.op = ExpressionStep::Op::numberVariable;
+    step.op = numberVariableOf(step.type);
   } else {
     return false;
   }
