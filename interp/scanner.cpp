@@ -321,11 +321,18 @@ bool Interpreter::readRememberedKeyword() {
   return true;
 }
 
+// What replayScan and nextToken do for a keyword, in one.
 void Interpreter::replayKeyword(const ScannedToken& scan) {
   scanner_.peeked.valid = false;
   scanner_.scannedNumber = LiteralNumber{};
-  replayScan(scan, scanner_.tokenText);
-  scanner_.literal = scanner_.scannedNumber;
+  scanner_.literal = LiteralNumber{};
+  if (scan.endLine != scanner_.lineNumber) {
+    scanner_.lineNumber = scan.endLine;
+    setLine(scanner_.lineNumber);
+  }
+  scanner_.linePos = scan.endPos;
+  scanner_.tokenText.assign(scan.text);
+  scanner_.token = keywordFound(scan.code);
 }
 
 void Interpreter::skipRemark() {
