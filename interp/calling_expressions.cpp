@@ -7,6 +7,7 @@
 // would run twice), so the fault is raised here, from where the token path
 // would raise it.
 #include "interp/interpreter.h"
+#include "interp/number_steps.h"
 #include "lang/arithmetic.h"
 #include "platform/runtime_error.h"
 

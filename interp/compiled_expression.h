@@ -114,13 +114,6 @@ struct TextStack {
 bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* locals, TextStack& scratch,
                    CallArea& results, double& value);
 
-// One step of numbers (a constant, a variable, an operator) on `stack`;
-// false, the stack as it was, where it would fault.
-bool applyNumberStep(const ExpressionStep& step, double* stack, std::size_t& depth, const void* const* locals);
-// Whether a number converts to a LONGINT (as every whole-number type is
-// stored) without fault.
-bool truncatesToLongint(double value);
-
 // Where a variable step finds its value.
 inline const void* storageOf(const ExpressionStep& step, const void* const* locals) {
   return step.place < 0 ? step.storage : locals[step.place];

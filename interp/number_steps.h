@@ -1,0 +1,132 @@
+// The steps of numbers of a compiled expression: the arithmetic of
+// lang/arithmetic.cpp, each fault reported as `false` instead of raised.
+// Inline: the loops that run compiled expressions (interp/compiled_expression.cpp,
+// interp/calling_expressions.cpp) are the hottest there are.
+#pragma once
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "interp/compiled_expression.h"
+#include "interp/relations.h"
+#include "platform/real6.h"
+
+namespace kvn {
+namespace numberSteps {
+
+inline bool rounded(double exact, double& out) { return roundToReal6(exact, out) == Real6Status::ok; }
+
+inline bool truncated(double value, std::int32_t& out) {
+  const double t = std::trunc(value);
+  if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
+  out = static_cast<std::int32_t>(t);
+  return true;
+}
+
+inline bool remainderOf(double a, double b, double& out) {
+  std::int32_t left = 0;
+  std::int32_t right = 0;
+  if (!truncated(a, left) || !truncated(b, right) || right == 0) return false;
+  out = right == -1 ? 0.0 : static_cast<double>(left % right);
+  return true;
+}
+
+inline bool powerOf(double x, double y, double& out) {
+  if (x == 0.0) {
+    if (y < 0.0) return false;
+    out = y == 0.0 ? 1.0 : 0.0;
+    return true;
+  }
+  if (x < 0.0 && std::trunc(y) != y) return false;
+  return rounded(std::pow(x, y), out);
+}
+
+inline double truth(bool value) { return value ? 1.0 : 0.0; }
+
+// The two operands on top of `stack` give way to `result(a, b, out)`'s
+// value; false, the stack as it was, where it would fault.
+template <class Result>
+[[gnu::always_inline]] inline bool binary(double* stack, std::size_t& depth, Result result) {
+  double out = 0.0;
+  if (!result(stack[depth - 2], stack[depth - 1], out)) return false;
+  stack[depth - 2] = out;
+  --depth;
+  return true;
+}
+
+template <class Truth>
+[[gnu::always_inline]] inline bool binaryTruth(double* stack, std::size_t& depth, Truth holds) {
+  stack[depth - 2] = truth(holds(stack[depth - 2], stack[depth - 1]));
+  --depth;
+  return true;
+}
+
+}  // namespace numberSteps
+
+// Whether a number converts to a LONGINT (as every whole-number type is
+// stored) without fault.
+inline bool truncatesToLongint(double value) {
+  std::int32_t unused = 0;
+  return numberSteps::truncated(value, unused);
+}
+
+// One step of numbers (a constant, a variable, an operator) on `stack`;
+// false, the stack as it was, where it would fault.
+[[gnu::always_inline]] inline bool applyNumberStep(const ExpressionStep& step, double* stack, std::size_t& depth,
+                                                   const void* const* locals) {
+  using namespace numberSteps;
+  using Op = ExpressionStep::Op;
+  switch (step.op) {
+    case Op::constant:
+      stack[depth++] = step.constant;
+      return true;
+    case Op::realVariable:
+      stack[depth++] = *static_cast<const double*>(storageOf(step, locals));
+      return true;
+    case Op::integerVariable:
+      stack[depth++] = *static_cast<const std::int16_t*>(storageOf(step, locals));
+      return true;
+    case Op::wordVariable:
+      stack[depth++] = *static_cast<const std::uint16_t*>(storageOf(step, locals));
+      return true;
+    case Op::byteVariable:
+      stack[depth++] = *static_cast<const std::uint8_t*>(storageOf(step, locals));
+      return true;
+    case Op::longintVariable:
+      stack[depth++] = *static_cast<const std::int32_t*>(storageOf(step, locals));
+      return true;
+    case Op::booleanVariable:
+      stack[depth++] = truth(*static_cast<const std::uint8_t*>(storageOf(step, locals)) != 0);
+      return true;
+    case Op::negate:
+      stack[depth - 1] = stack[depth - 1] == 0.0 ? 0.0 : -stack[depth - 1];
+      return true;
+    case Op::logicalNot:
+      stack[depth - 1] = truth(stack[depth - 1] == 0.0);
+      return true;
+    case Op::add: return binary(stack, depth, [](double a, double b, double& out) { return rounded(a + b, out); });
+    case Op::subtract:
+      return binary(stack, depth, [](double a, double b, double& out) { return rounded(a - b, out); });
+    case Op::multiply:
+      return binary(stack, depth, [](double a, double b, double& out) { return rounded(a * b, out); });
+    case Op::divide:
+      return binary(stack, depth, [](double a, double b, double& out) { return b != 0.0 && rounded(a / b, out); });
+    case Op::remainder: return binary(stack, depth, remainderOf);
+    case Op::power: return binary(stack, depth, powerOf);
+    case Op::compare: {
+      const int relation = step.relation;
+      return binaryTruth(stack, depth, [relation](double a, double b) { return relationHolds(relation, a, b); });
+    }
+    case Op::logicalAnd: return binaryTruth(stack, depth, [](double a, double b) { return a != 0.0 && b != 0.0; });
+    case Op::logicalOr: return binaryTruth(stack, depth, [](double a, double b) { return a != 0.0 || b != 0.0; });
+    case Op::logicalXor:
+    case Op::differentTruth:
+      return binaryTruth(stack, depth, [](double a, double b) { return (a != 0.0) != (b != 0.0); });
+    case Op::sameTruth:
+      return binaryTruth(stack, depth, [](double a, double b) { return (a != 0.0) == (b != 0.0); });
+    default: return false;
+  }
+}
+
+}  // namespace kvn
