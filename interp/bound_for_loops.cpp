@@ -11,7 +11,10 @@ namespace kvn {
 // Binds the FOR loop `loop`, met at its ENDFOR with its end recorded: from
 // here on its record does not change until the loop is left.
 void Interpreter::bindForLoop(const LoopRecord& loop) {
-  if (!cachesOn || loop.level < 1 || loop.endLine == 0) return;
+  if (!cachesOn || loop.level < 1 || loop.endLine < 1 || loop.endLine > lineCount || loop.startLine < 1 ||
+      loop.startLine > lineCount) {
+    return;
+  }
   if (!varTable->findByKey(loop.varLevel, loop.varName.view())) return;
   const VarRecord& variable = varTable->current();
   ForLoopBinding& binding = loops_.bindingAt(loop.level);

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "interp/compiled_expression.h"
 #include "interp/scanner_mark.h"
 #include "lang/stored_value.h"
 
 namespace kvn {
+
+struct CompiledExpression;
 
 struct RememberedAssignment {
   enum class State : std::uint8_t { unknown, ready, refused };
