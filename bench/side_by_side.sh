@@ -82,8 +82,10 @@ for name in loop fibonacci strings pchar_append empty cube3d; do
 done
 
 # Scaling: 300k rounds of a call and an assignment to a global, alone and
-# beside 5000 other globals or 2000 other routines.
-writeScaling() {  # FILE GLOBALS ROUTINES
+# beside 5000 other globals or 2000 other routines. The whole run's ratio
+# counts loading the declarations too; the statements' own ratio takes
+# the time of the same scripts with no rounds (loading alone) off both.
+writeScaling() {  # FILE GLOBALS ROUTINES ROUNDS
   {
     echo "GLOBAL"
     echo "  total : LONGINT"
@@ -91,15 +93,19 @@ writeScaling() {  # FILE GLOBALS ROUTINES
     echo "ENDVAR"
     for ((i = 1; i <= $3; i++)); do printf 'PROCEDURE P%d\nENDPROC\n' "$i"; done
     printf 'PROCEDURE Advance(n : LONGINT)\n  total := total + n %% 3\nENDPROC\n'
-    printf 'PROCEDURE MAIN\n  VAR i : LONGINT ENDVAR\n  FOR i := 1 TO 300000\n    Advance(i)\n  ENDFOR\n  WRITELN(total : 1)\nENDPROC\n'
+    printf 'PROCEDURE MAIN\n  VAR i : LONGINT ENDVAR\n  FOR i := 1 TO %d\n    Advance(i)\n  ENDFOR\n  WRITELN(total : 1)\nENDPROC\n' "$4"
   } >"$1"
 }
-writeScaling "$work/plain.kvn" 0 0
-writeScaling "$work/globals.kvn" 5000 0
-writeScaling "$work/routines.kvn" 0 2000
+for rounds in 300000 0; do
+  writeScaling "$work/plain$rounds.kvn" 0 0 "$rounds"
+  writeScaling "$work/globals$rounds.kvn" 5000 0 "$rounds"
+  writeScaling "$work/routines$rounds.kvn" 0 2000 "$rounds"
+done
 echo
-printf '%-14s %10s %10s %8s\n' scaling kavrin alone ratio
+printf '%-14s %10s %10s %8s %11s\n' scaling kavrin alone ratio statements
 for name in globals routines; do
-  read -r t plain ratio < <(pairedMedians runKavrin "$work/$name.kvn" runKavrin "$work/plain.kvn")
-  printf '%-14s %10s %10s %8s\n' "$name" "$t s" "$plain s" "$(awk -v r="$ratio" 'BEGIN { printf "%.2fx", r }')"
+  read -r t plain ratio < <(pairedMedians runKavrin "$work/${name}300000.kvn" runKavrin "$work/plain300000.kvn")
+  read -r loaded plainLoaded _ < <(pairedMedians runKavrin "$work/${name}0.kvn" runKavrin "$work/plain0.kvn")
+  printf '%-14s %10s %10s %8s %11s\n' "$name" "$t s" "$plain s" "$(awk -v r="$ratio" 'BEGIN { printf "%.2fx", r }')" \
+    "$(awk -v t="$t" -v l="$loaded" -v p="$plain" -v q="$plainLoaded" 'BEGIN { if (p > q) printf "%.2fx", (t - l) / (p - q); else print "-" }')"
 done
