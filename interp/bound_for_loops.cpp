@@ -1,6 +1,8 @@
 // ENDFOR of a bound FOR loop: advances the variable, tests it against the
 // limit and moves the scan position exactly as the plain ENDFOR does,
 // without finding the loop record and the variable again.
+#include <cmath>
+
 #include "interp/interpreter.h"
 #include "lang/arithmetic.h"
 #include "lang/stored_value.h"
@@ -23,6 +25,8 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
   binding.variable = variable.value.reference();
   binding.limit = loop.limit;
   binding.step = loop.step;
+  binding.wholeStepOfLongint = variable.value.type() == ValueType::longint && std::trunc(loop.step) == loop.step &&
+                               std::fabs(loop.step) <= 2147483648.0;
   binding.start = {loop.startLine, loop.startPosition, lineText(loop.startLine)};
   binding.end = {loop.endLine, loop.endPosition, lineText(loop.endLine)};
 }
@@ -38,10 +42,29 @@ const ForLoopBinding* Interpreter::boundInnermostLoop() const {
   return bound;
 }
 
+namespace {
+
+// The loop variable advanced by the step and stored, read back. A LONGINT
+// counted by a whole step is added to as a whole number: the sum (below
+// 2^32) is a 6-byte real exactly, as adding the reals would give it.
+double advanced(const ForLoopBinding& binding) {
+  if (binding.wholeStepOfLongint) {
+    auto* variable = static_cast<std::int32_t*>(binding.variable.address());
+    const double next = *variable + binding.step;
+    if (next >= -2147483648.0 && next <= 2147483647.0) {
+      *variable = static_cast<std::int32_t>(next);
+      return next;
+    }
+  }
+  binding.variable.storeNumber(addReals(binding.variable.number(), binding.step));
+  return binding.variable.number();
+}
+
+}  // namespace
+
 // ENDFOR of the bound innermost loop.
 void Interpreter::runBoundEndFor(const ForLoopBinding& binding) {
-  binding.variable.storeNumber(addReals(binding.variable.number(), binding.step));
-  const double value = binding.variable.number();
+  const double value = advanced(binding);
   const bool goOn = binding.step > 0.0 ? value <= binding.limit : value >= binding.limit;
   const int level = loops_.depth();
   if (goOn) {

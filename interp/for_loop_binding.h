@@ -18,6 +18,7 @@ struct ForLoopBinding {
   StoredValue variable;  // a reference to the loop variable's storage
   double limit = 0.0;
   double step = 0.0;
+  bool wholeStepOfLongint = false;  // a LONGINT variable counted by a whole step: advanced without rounding
   ScanPosition start;  // of the loop's body
   ScanPosition end;    // after its ENDFOR
 };
