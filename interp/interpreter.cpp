@@ -290,19 +290,17 @@ void Interpreter::scanHeader(std::string_view line) {
 // line for each of them).
 void Interpreter::runGlobalDeclarations() {
   const RunningScript running(*this);
-  scanner_.rememberingScans = false;
-  try {
-    for (std::size_t i = 0; i < lookTable->size(); ++i) {
-      const std::int32_t line = lookTable->at(i).line;
-      jumpTo(line, 1);
-      nextToken();
-      if (scanner_.token == tok::kwGlobal || scanner_.token == tok::kwLocal) declareVariables(-1);
-    }
-  } catch (...) {
-    scanner_.rememberingScans = true;
-    throw;
+  struct ScansForgotten {
+    bool& remembering;
+    explicit ScansForgotten(bool& flag) : remembering(flag) { remembering = false; }
+    ~ScansForgotten() { remembering = true; }
+  } const forgotten(scanner_.rememberingScans);
+  for (std::size_t i = 0; i < lookTable->size(); ++i) {
+    const std::int32_t line = lookTable->at(i).line;
+    jumpTo(line, 1);
+    nextToken();
+    if (scanner_.token == tok::kwGlobal || scanner_.token == tok::kwLocal) declareVariables(-1);
   }
-  scanner_.rememberingScans = true;
 }
 
 void Interpreter::registerFunctions(std::span<const LibraryFunction> functions) {
