@@ -29,15 +29,18 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
                                std::fabs(loop.step) <= 2147483648.0;
   binding.start = {loop.startLine, loop.startPosition, lineText(loop.startLine)};
   binding.end = {loop.endLine, loop.endPosition, lineText(loop.endLine)};
+  binding.body.state = LoopBody::State::unknown;
+  binding.body.attempts = 0;
+  binding.body.statements.clear();
 }
 
 // The binding of the innermost loop when it is a bound FOR loop of the
 // running routine whose variable is still where it was found.
-const ForLoopBinding* Interpreter::boundInnermostLoop() const {
+ForLoopBinding* Interpreter::boundInnermostLoop() {
   if (!cachesOn) return nullptr;
   const int level = loops_.depth();
   if (level <= loopBase()) return nullptr;
-  const ForLoopBinding* bound = loops_.boundAt(level);
+  ForLoopBinding* bound = loops_.boundAt(level);
   if (bound == nullptr || bound->variableGeneration != visibleVariableGeneration()) return nullptr;
   return bound;
 }
@@ -62,18 +65,30 @@ double advanced(const ForLoopBinding& binding) {
 
 }  // namespace
 
-// ENDFOR of the bound innermost loop.
-void Interpreter::runBoundEndFor(const ForLoopBinding& binding) {
+// The loop variable advanced by the step; whether the loop goes on.
+bool Interpreter::advanceBoundLoop(const ForLoopBinding& binding) {
   const double value = advanced(binding);
-  const bool goOn = binding.step > 0.0 ? value <= binding.limit : value >= binding.limit;
-  const int level = loops_.depth();
-  if (goOn) {
-    scanner_.moveTo(binding.start);
-  } else {
-    scanner_.moveTo(binding.end);
-    loops_.leave(level);
-  }
+  return binding.step > 0.0 ? value <= binding.limit : value >= binding.limit;
+}
+
+// Past the ENDFOR of the bound loop at `level`, which is left.
+void Interpreter::leaveBoundLoop(const ForLoopBinding& binding, int level) {
+  scanner_.moveTo(binding.end);
+  loops_.leave(level);
   signalLoopJump(level);
+}
+
+// ENDFOR of the bound innermost loop: back to the body, whose passes run
+// here while they may, or past the end.
+void Interpreter::runBoundEndFor(ForLoopBinding& binding) {
+  const int level = loops_.depth();
+  if (!advanceBoundLoop(binding)) {
+    leaveBoundLoop(binding, level);
+    return;
+  }
+  scanner_.moveTo(binding.start);
+  signalLoopJump(level);
+  runBoundLoopBody(binding, level);
 }
 
 }  // namespace kvn

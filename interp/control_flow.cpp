@@ -185,7 +185,7 @@ void Interpreter::advanceForVariable(const LoopRecord& loop) {
 }
 
 void Interpreter::endForStatement() {
-  if (const ForLoopBinding* bound = boundInnermostLoop()) {
+  if (ForLoopBinding* bound = boundInnermostLoop()) {
     runBoundEndFor(*bound);
     return;
   }

@@ -4,11 +4,32 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "interp/scanner_mark.h"
 #include "lang/stored_value.h"
 
 namespace kvn {
+
+struct RememberedAssignment;
+
+// A statement of a loop body that runs in one step: a remembered numeric
+// assignment and where its expression ended when the body was learnt.
+struct BodyAssignment {
+  RememberedAssignment* assignment = nullptr;
+  std::int32_t endLine = 0;
+  int endPos = 0;
+};
+
+// The body of a bound loop, when it is made only of numeric assignments
+// that run in one step, followed by the loop's ENDFOR: learnt from the
+// remembered assignments and scans at an ENDFOR that goes on.
+struct LoopBody {
+  enum class State : std::uint8_t { unknown, learnt, refused };
+  State state = State::unknown;
+  int attempts = 0;
+  std::vector<BodyAssignment> statements;
+};
 
 struct ForLoopBinding {
   // Cleared whenever a loop is opened at the binding's level: the only way
@@ -21,6 +42,7 @@ struct ForLoopBinding {
   bool wholeStepOfLongint = false;  // a LONGINT variable counted by a whole step: advanced without rounding
   ScanPosition start;  // of the loop's body
   ScanPosition end;    // after its ENDFOR
+  LoopBody body;
 };
 
 }  // namespace kvn

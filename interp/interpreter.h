@@ -277,7 +277,10 @@ class Interpreter : public LibraryContext {
   bool appendsToItself(std::string_view target) const;
   const ScannedToken* appendedLiterals(std::string_view target, std::int32_t line, int position,
                                        std::vector<const ScannedToken*>* literals) const;
+  bool assignmentHolds(const RememberedAssignment& assignment) const;
   bool storeCompiledNumber(RememberedAssignment& assignment);
+  bool compiledNumberReady(RememberedAssignment& assignment);
+  void leaveScannerAfter(const RememberedAssignment& assignment);
   bool learnWhatFollows(RememberedAssignment& assignment, const ScanPosition& end);
   void rememberAppend(RememberedAssignment& assignment, std::string_view target);
   bool runRememberedAppend(const RememberedAssignment& assignment);
@@ -311,8 +314,29 @@ class Interpreter : public LibraryContext {
 
   // FOR loops bound for ENDFOR (interp/bound_for_loops.cpp).
   void bindForLoop(const LoopRecord& loop);
-  const ForLoopBinding* boundInnermostLoop() const;
-  void runBoundEndFor(const ForLoopBinding& binding);
+  ForLoopBinding* boundInnermostLoop();
+  void runBoundEndFor(ForLoopBinding& binding);
+  bool advanceBoundLoop(const ForLoopBinding& binding);
+  void leaveBoundLoop(const ForLoopBinding& binding, int level);
+
+  // Passes of bound loops whose bodies run in one step each
+  // (interp/loop_body_passes.cpp).
+  void runBoundLoopBody(ForLoopBinding& binding, int level);
+  bool loopBodyKnown(ForLoopBinding& binding);
+  bool learnLoopBody(const ForLoopBinding& binding, LoopBody& body);
+  bool bodyAssignmentRuns(const BodyAssignment& statement);
+  bool bodyAssignmentValue(const BodyAssignment& statement, double& value);
+  struct CheckedState {
+    std::uint64_t variables = 0;
+    std::uint64_t routines = 0;
+    std::uint64_t globals = 0;
+    std::uint32_t levelShape = 0;
+    int callDepth = 0;
+    bool error = false;
+    bool operator==(const CheckedState&) const = default;
+  };
+  CheckedState checkedStateNow() const;
+  void standBeforeBodyStatement(const ForLoopBinding& binding, std::size_t index, bool moved);
 
   // Remembered assignments (interp/remembered_assignments.cpp).
   bool runRememberedAssignment();

@@ -37,9 +37,9 @@ class LoopStack {
   // The binding of the FOR loop at `level`, made valid by its filler.
   ForLoopBinding& bindingAt(int level);
   // The binding at `level` if it holds; null otherwise.
-  const ForLoopBinding* boundAt(int level) const {
+  ForLoopBinding* boundAt(int level) {
     if (level < 0 || static_cast<std::size_t>(level) >= bindings_.size()) return nullptr;
-    const ForLoopBinding& binding = bindings_[static_cast<std::size_t>(level)];
+    ForLoopBinding& binding = bindings_[static_cast<std::size_t>(level)];
     return binding.valid ? &binding : nullptr;
   }
 

@@ -21,11 +21,7 @@ bool keptTargetType(ValueType type) {
 
 bool Interpreter::runRememberedAssignment() {
   RememberedAssignment* assignment = assignments_.find(scanner_.lineNumber, scanner_.linePos);
-  if (assignment == nullptr || assignment->state != RememberedAssignment::State::ready || errorFlag ||
-      assignment->variableGeneration != visibleVariableGeneration() ||
-      assignment->routineGeneration != routineGeneration_ || assignment->callDepth != callDepth) {
-    return false;
-  }
+  if (assignment == nullptr || !assignmentHolds(*assignment)) return false;
   statementStarting();
   if (assignment->numericValue != nullptr && storeCompiledNumber(*assignment)) return true;
   // The state reading V and `:=` leaves behind.
@@ -37,33 +33,55 @@ bool Interpreter::runRememberedAssignment() {
   return true;
 }
 
+// Whether the assignment was remembered under the tables and call depth of
+// the moment.
+bool Interpreter::assignmentHolds(const RememberedAssignment& assignment) const {
+  return assignment.state == RememberedAssignment::State::ready && !errorFlag &&
+         assignment.variableGeneration == visibleVariableGeneration() &&
+         assignment.routineGeneration == routineGeneration_ && assignment.callDepth == callDepth;
+}
+
 // The whole statement for a numeric V whose expression has a compiled
 // form to trust and no calls: the value worked out, the scanner moved to
 // where reading the expression leaves it (where storing raises its error,
 // if any), and past a `;` after it as reading it would. False, nothing
 // changed, where the form cannot stand in (or a step would fault).
 bool Interpreter::storeCompiledNumber(RememberedAssignment& assignment) {
+  if (!compiledNumberReady(assignment)) return false;
+  double value = 0.0;
+  if (!evaluateSteps(assignment.numericValue->steps, levelShapes_.storageAt(callDepth), textStack_, callArea,
+                     value)) {
+    return false;
+  }
+  leaveScannerAfter(assignment);
+  assignment.target.storeNumber(value);
+  return true;
+}
+
+// Whether the numeric assignment's compiled form may be trusted, makes no
+// calls, and what follows its end is known.
+bool Interpreter::compiledNumberReady(RememberedAssignment& assignment) {
   const CompiledExpression& compiled = *assignment.numericValue;
   if (!compiledUsable(compiled) || !compiled.calls.empty()) return false;
   const ScanPosition& end = compiled.end.position;
-  if (end.lineNumber != assignment.followLearntFor.lineNumber ||
-      end.linePos != assignment.followLearntFor.linePos) {
-    if (!learnWhatFollows(assignment, end)) return false;
+  if (end.lineNumber == assignment.followLearntFor.lineNumber && end.linePos == assignment.followLearntFor.linePos) {
+    return true;
   }
-  double value = 0.0;
-  if (!evaluateSteps(compiled.steps, levelShapes_.storageAt(callDepth), textStack_, callArea, value)) return false;
-  scanner_.restore(compiled.end);
-  assignment.target.storeNumber(value);
-  if (assignment.semicolonFollows) {
-    // What nextToken leaves after reading a remembered `;`.
-    scanner_.peeked.valid = false;
-    scanner_.lastFound = FoundRecord::none;
-    scanner_.scannedNumber = LiteralNumber{};
-    scanner_.literal = LiteralNumber{};
-    scanner_.moveTo(assignment.afterSemicolon);
-    scanner_.token = tok::semicolon;
-  }
-  return true;
+  return learnWhatFollows(assignment, end);
+}
+
+// The scanner as reading the numeric assignment's expression, and the `;`
+// after it if there is one, leaves it (after compiledNumberReady).
+void Interpreter::leaveScannerAfter(const RememberedAssignment& assignment) {
+  scanner_.restore(assignment.numericValue->end);
+  if (!assignment.semicolonFollows) return;
+  // What nextToken leaves after reading a remembered `;`.
+  scanner_.peeked.valid = false;
+  scanner_.lastFound = FoundRecord::none;
+  scanner_.scannedNumber = LiteralNumber{};
+  scanner_.literal = LiteralNumber{};
+  scanner_.moveTo(assignment.afterSemicolon);
+  scanner_.token = tok::semicolon;
 }
 
 // Whether a `;` follows the expression that ends at `end`, as

@@ -44,6 +44,14 @@ std::string scriptThatWaits(const std::string& waitStatements) {
 }
 
 const std::string kLoop = "  WHILE TRUE\n  WEND\n";
+// A loop whose passes of numeric assignments run without the statement loop.
+const std::string kNumericLoop =
+    "  VAR i : LONGINT; n : LONGINT ENDVAR\n"
+    "  WHILE TRUE\n"
+    "    FOR i := 1 TO 1000000\n"
+    "      n := n + i % 7; n := n - 1\n"
+    "    ENDFOR\n"
+    "  WEND\n";
 const std::string kReadThenWrite = "  READLN(line)\n  WRITELN(\"after the read\")\n";
 const std::string kLine50 = std::string(49, 'x') + "\n";
 
@@ -114,6 +122,8 @@ std::vector<CutShortCase> cases() {
                    {"@", "big"}, true, "/OC+\n", 0, signal, "", 128 + signal, "",
                    {{"BIG.3d2", kEarlierObject}}});
   }
+  all.push_back({"kavrin_numeric_loop_int", "kavrin", {{"s.kvn", scriptThatWaits(kNumericLoop)}}, {"s"}, false,
+                 "", 0, SIGINT, "ready.txt", 128 + SIGINT, "console before\n", waitedFiles});
   all.push_back({"kavrin_waiting_in_read", "kavrin", {{"s.kvn", scriptThatWaits(kReadThenWrite)}},
                  {"s"}, true, "", 0, SIGINT, "ready.txt", 128 + SIGINT, "console before\n",
                  waitedFiles});
