@@ -281,6 +281,7 @@ class Interpreter : public LibraryContext {
   bool storeCompiledNumber(RememberedAssignment& assignment);
   bool compiledNumberReady(RememberedAssignment& assignment);
   void leaveScannerAfter(const RememberedAssignment& assignment);
+  void passRememberedSemicolon(const RememberedAssignment& assignment);
   bool learnWhatFollows(RememberedAssignment& assignment, const ScanPosition& end);
   void rememberAppend(RememberedAssignment& assignment, std::string_view target);
   bool runRememberedAppend(const RememberedAssignment& assignment);

@@ -53,8 +53,9 @@ bool Interpreter::storeCompiledNumber(RememberedAssignment& assignment) {
                      value)) {
     return false;
   }
-  leaveScannerAfter(assignment);
+  scanner_.restore(assignment.numericValue->end);
   assignment.target.storeNumber(value);
+  if (assignment.semicolonFollows) passRememberedSemicolon(assignment);
   return true;
 }
 
@@ -74,8 +75,12 @@ bool Interpreter::compiledNumberReady(RememberedAssignment& assignment) {
 // after it if there is one, leaves it (after compiledNumberReady).
 void Interpreter::leaveScannerAfter(const RememberedAssignment& assignment) {
   scanner_.restore(assignment.numericValue->end);
-  if (!assignment.semicolonFollows) return;
-  // What nextToken leaves after reading a remembered `;`.
+  if (assignment.semicolonFollows) passRememberedSemicolon(assignment);
+}
+
+// What nextToken leaves after reading the remembered `;` after the
+// assignment's expression.
+void Interpreter::passRememberedSemicolon(const RememberedAssignment& assignment) {
   scanner_.peeked.valid = false;
   scanner_.lastFound = FoundRecord::none;
   scanner_.scannedNumber = LiteralNumber{};
