@@ -47,6 +47,12 @@ void Interpreter::ifStatement() {
   const bool condition = booleanExpression();
   acceptKeyword(tok::kwThen);
   acceptKeyword(tok::kwBegin);
+  runIfBranches(condition);
+}
+
+// The branch of an IF chosen by `condition` runs, the other is passed
+// over; the scanner stands after THEN.
+void Interpreter::runIfBranches(bool condition) {
   if (condition) {
     runBlock(kThenBranchStops);
     if (flow != Flow::normal) return;

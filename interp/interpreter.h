@@ -24,6 +24,7 @@
 #include "interp/loop_stack.h"
 #include "interp/position_slots.h"
 #include "interp/remembered_assignment.h"
+#include "interp/remembered_if.h"
 #include "interp/remembered_skip.h"
 #include "interp/scanner.h"
 #include "interp/scope_generations.h"
@@ -194,6 +195,7 @@ class Interpreter : public LibraryContext {
   bool runNextStatement(const TokenSet& stopSet);
   void dispatchStatement();
   void ifStatement();
+  void runIfBranches(bool condition);
   void whileStatement();
   void whileTest();
   void wendStatement();
@@ -344,6 +346,11 @@ class Interpreter : public LibraryContext {
   void rememberAssignment(std::int32_t line, int position);
   std::string_view lineText(std::int32_t number) const;
 
+  // Remembered IF tests (interp/remembered_ifs.cpp).
+  bool runRememberedIf();
+  void rememberIf(std::int32_t line, int position);
+  bool learnIf(std::int32_t line, int position, RememberedIf& test);
+
   // Remembered skips over branches not taken (interp/remembered_skips.cpp).
   void skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer);
 
@@ -353,6 +360,7 @@ class Interpreter : public LibraryContext {
   ExpressionCache expressionCache_;
   TextStack textStack_;  // the texts of the compiled expression running
   PositionSlots<RememberedAssignment> assignments_;
+  PositionSlots<RememberedIf> ifTests_;
   PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
   std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table
   ScopeGenerations scopeGenerations_;

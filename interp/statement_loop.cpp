@@ -31,10 +31,11 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
 
 // Reads and runs one statement; false when the block ends before it. An
 // assignment remembered for the position runs without reading its target,
-// and a statement's keyword read before is replayed at once; others run
-// by the token path and assignments are remembered after.
+// an IF without reading its test, and a statement's keyword read before
+// is replayed at once; others run by the token path, and assignments and
+// IF tests are remembered after.
 bool Interpreter::runNextStatement(const TokenSet& stopSet) {
-  if (cachesOn && runRememberedAssignment()) return true;
+  if (cachesOn && (runRememberedAssignment() || runRememberedIf())) return true;
   const std::int32_t startLine = scanner_.lineNumber;
   const int startPos = scanner_.linePos;
   if (!cachesOn || !readRememberedKeyword()) nextToken();
@@ -45,9 +46,11 @@ bool Interpreter::runNextStatement(const TokenSet& stopSet) {
   }
   if (stopSet.contains(scanner_.token)) return false;
   const bool variableFirst = isVariableToken(scanner_.token);
+  const bool ifFirst = scanner_.token == tok::kwIf;
   statementStarting();
   dispatchStatement();
   if (cachesOn && variableFirst && flow == Flow::normal) rememberAssignment(startLine, startPos);
+  if (cachesOn && ifFirst) rememberIf(startLine, startPos);
   return true;
 }
 
