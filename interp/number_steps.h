@@ -17,10 +17,12 @@ namespace numberSteps {
 
 inline bool rounded(double exact, double& out) { return roundToReal6(exact, out) == Real6Status::ok; }
 
+// The value truncated toward zero, when that is a LONGINT: exactly the
+// values strictly between -2^31 - 1 and 2^31 (NaN is not), which the
+// conversion truncates without a call of trunc.
 inline bool truncated(double value, std::int32_t& out) {
-  const double t = std::trunc(value);
-  if (!(t >= -2147483648.0 && t <= 2147483647.0)) return false;
-  out = static_cast<std::int32_t>(t);
+  if (!(value > -2147483649.0 && value < 2147483648.0)) return false;
+  out = static_cast<std::int32_t>(value);
   return true;
 }
 
