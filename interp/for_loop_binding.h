@@ -17,8 +17,7 @@ struct RememberedAssignment;
 // assignment and where its expression ended when the body was learnt.
 struct BodyAssignment {
   RememberedAssignment* assignment = nullptr;
-  std::int32_t endLine = 0;
-  int endPos = 0;
+  ScanPosition end;
 };
 
 // The body of a bound loop, when it is made only of numeric assignments

@@ -19,10 +19,6 @@ namespace {
 constexpr int kMaxLearningAttempts = 4;
 constexpr int kMaxBodyStatements = 32;
 
-bool samePlace(const ScanPosition& a, std::int32_t line, int position) {
-  return a.lineNumber == line && a.linePos == position;
-}
-
 }  // namespace
 
 // Called when the ENDFOR of the bound loop at `level` went on and moved
@@ -94,14 +90,14 @@ bool Interpreter::learnLoopBody(const ForLoopBinding& binding, LoopBody& body) {
   for (int count = 0; count <= kMaxBodyStatements; ++count) {
     const ScannedToken* scan = scanner_.tokenCache.find(at.lineNumber, at.linePos);
     if (scan == nullptr) return false;
-    if (scan->isWord && scan->code == tok::kwEndfor) return samePlace(binding.end, scan->endLine, scan->endPos);
+    if (scan->isWord && scan->code == tok::kwEndfor) return samePlace(binding.end, {scan->endLine, scan->endPos, {}});
     RememberedAssignment* assignment = assignments_.find(at.lineNumber, at.linePos);
     if (assignment == nullptr || assignment->numericValue == nullptr || !assignmentHolds(*assignment) ||
         !compiledNumberReady(*assignment)) {
       return false;
     }
     const ScanPosition& end = assignment->numericValue->end.position;
-    body.statements.push_back({assignment, end.lineNumber, end.linePos});
+    body.statements.push_back({assignment, end});
     at = assignment->semicolonFollows ? assignment->afterSemicolon : end;
   }
   return false;
@@ -112,7 +108,7 @@ bool Interpreter::learnLoopBody(const ForLoopBinding& binding, LoopBody& body) {
 bool Interpreter::bodyAssignmentRuns(const BodyAssignment& statement) {
   RememberedAssignment& assignment = *statement.assignment;
   return assignmentHolds(assignment) && compiledNumberReady(assignment) &&
-         samePlace(assignment.numericValue->end.position, statement.endLine, statement.endPos);
+         samePlace(assignment.numericValue->end.position, statement.end);
 }
 
 // The value of a statement that runs in one step; false where a step

@@ -65,10 +65,7 @@ bool Interpreter::compiledNumberReady(RememberedAssignment& assignment) {
   const CompiledExpression& compiled = *assignment.numericValue;
   if (!compiledUsable(compiled) || !compiled.calls.empty()) return false;
   const ScanPosition& end = compiled.end.position;
-  if (end.lineNumber == assignment.followLearntFor.lineNumber && end.linePos == assignment.followLearntFor.linePos) {
-    return true;
-  }
-  return learnWhatFollows(assignment, end);
+  return samePlace(end, assignment.followLearntFor) || learnWhatFollows(assignment, end);
 }
 
 // The scanner as reading the numeric assignment's expression, and the `;`

@@ -14,10 +14,6 @@ namespace {
 // is not tried again after this many readings.
 constexpr int kMaxFailedLearnings = 8;
 
-bool samePlace(const ScanPosition& a, const ScanPosition& b) {
-  return a.lineNumber == b.lineNumber && a.linePos == b.linePos;
-}
-
 }  // namespace
 
 bool Interpreter::runRememberedIf() {

@@ -22,6 +22,11 @@ struct ScanPosition {
   std::string_view line;
 };
 
+// Whether two scan positions are the same place in the script.
+inline bool samePlace(const ScanPosition& a, const ScanPosition& b) {
+  return a.lineNumber == b.lineNumber && a.linePos == b.linePos;
+}
+
 // The scanner as reading a stretch of script leaves it: the position after
 // the stretch and the token read last. Remembered work (a peeked token, a
 // compiled expression, a skipped branch, an assignment's target) keeps one
