@@ -88,7 +88,7 @@ void Interpreter::runBoundEndFor(ForLoopBinding& binding) {
   }
   scanner_.moveTo(binding.start);
   signalLoopJump(level);
-  runBoundLoopBody(binding, level);
+  if (binding.body.state != LoopBody::State::refused) runBoundLoopBody(binding, level);
 }
 
 }  // namespace kvn

@@ -347,7 +347,7 @@ class Interpreter : public LibraryContext {
   std::string_view lineText(std::int32_t number) const;
 
   // Remembered IF tests (interp/remembered_ifs.cpp).
-  bool runRememberedIf();
+  bool runRememberedIf(const RememberedIf& test);
   void rememberIf(std::int32_t line, int position);
   bool learnIf(std::int32_t line, int position, RememberedIf& test);
 
@@ -373,6 +373,14 @@ class Interpreter : public LibraryContext {
   const char* stackBase_ = nullptr;
   std::size_t stackLimit_ = 0;
 };
+
+// Whether the assignment was remembered under the tables and call depth of
+// the moment. Inline: every remembered assignment asks it.
+inline bool Interpreter::assignmentHolds(const RememberedAssignment& assignment) const {
+  return assignment.state == RememberedAssignment::State::ready && !errorFlag &&
+         assignment.variableGeneration == visibleVariableGeneration() &&
+         assignment.routineGeneration == routineGeneration_ && assignment.callDepth == callDepth;
+}
 
 // While it lives, the scan position is a place in the script being run:
 // a run-time error then names its line and offset.

@@ -33,14 +33,6 @@ bool Interpreter::runRememberedAssignment() {
   return true;
 }
 
-// Whether the assignment was remembered under the tables and call depth of
-// the moment.
-bool Interpreter::assignmentHolds(const RememberedAssignment& assignment) const {
-  return assignment.state == RememberedAssignment::State::ready && !errorFlag &&
-         assignment.variableGeneration == visibleVariableGeneration() &&
-         assignment.routineGeneration == routineGeneration_ && assignment.callDepth == callDepth;
-}
-
 // The whole statement for a numeric V whose expression has a compiled
 // form to trust and no calls: the value worked out, the scanner moved to
 // where reading the expression leaves it (where storing raises its error,

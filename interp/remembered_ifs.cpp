@@ -16,12 +16,13 @@ constexpr int kMaxFailedLearnings = 8;
 
 }  // namespace
 
-bool Interpreter::runRememberedIf() {
-  RememberedIf* test = ifTests_.find(scanner_.lineNumber, scanner_.linePos);
-  if (test == nullptr || !test->ready || errorFlag) return false;
-  const CompiledExpression& condition = *test->condition;
+// The IF statement at the scan position, whose remembered test is `test`;
+// false, nothing done, where the test cannot stand in for reading it.
+bool Interpreter::runRememberedIf(const RememberedIf& test) {
+  if (!test.ready || errorFlag) return false;
+  const CompiledExpression& condition = *test.condition;
   if (!compiledUsable(condition) || !condition.calls.empty() ||
-      !samePlace(condition.end.position, test->conditionEnd)) {
+      !samePlace(condition.end.position, test.conditionEnd)) {
     return false;
   }
   statementStarting();
@@ -35,7 +36,7 @@ bool Interpreter::runRememberedIf() {
   // What replaying THEN (and BEGIN) leaves.
   scanner_.peeked.valid = false;
   scanner_.scannedNumber = LiteralNumber{};
-  scanner_.restore(test->afterThen);
+  scanner_.restore(test.afterThen);
   scanner_.lastFound = FoundRecord::keyword;
   runIfBranches(value != 0.0);
   return true;

@@ -35,7 +35,11 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
 // is replayed at once; others run by the token path, and assignments and
 // IF tests are remembered after.
 bool Interpreter::runNextStatement(const TokenSet& stopSet) {
-  if (cachesOn && (runRememberedAssignment() || runRememberedIf())) return true;
+  if (cachesOn) {
+    if (runRememberedAssignment()) return true;
+    RememberedIf* test = ifTests_.find(scanner_.lineNumber, scanner_.linePos);
+    if (test != nullptr && runRememberedIf(*test)) return true;
+  }
   const std::int32_t startLine = scanner_.lineNumber;
   const int startPos = scanner_.linePos;
   if (!cachesOn || !readRememberedKeyword()) nextToken();
