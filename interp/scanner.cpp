@@ -434,7 +434,7 @@ void Interpreter::popPosition() {
   if (saved == nullptr) raise(ScriptError::unbalancedPositions);
   scanner_.lineNumber = saved->lineNumber;
   scanner_.token = saved->token;
-  scanner_.tokenText.swap(saved->tokenText);
+  scanner_.tokenText.assign(saved->tokenText);
   callDepth = saved->callDepth;
   scanner_.linePos = saved->linePos;
   // The line's text as setLine would find it; beyond the script's lines
