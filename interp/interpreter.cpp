@@ -175,7 +175,7 @@ void Interpreter::resetScript() {
   scanner_.tokenCache.clear();
   expressionCache_.clear();
   assignments_.clear();
-  ifTests_.clear();
+  keywordStatements_.clear();
   skips_.clear();
   lineCount = 0;
   scanner_.line = {};

@@ -24,7 +24,7 @@
 #include "interp/loop_stack.h"
 #include "interp/position_slots.h"
 #include "interp/remembered_assignment.h"
-#include "interp/remembered_if.h"
+#include "interp/remembered_statement.h"
 #include "interp/remembered_skip.h"
 #include "interp/scanner.h"
 #include "interp/scope_generations.h"
@@ -308,6 +308,7 @@ class Interpreter : public LibraryContext {
   void callChecksFailing(const CompiledCall& call);
   void runCompiledCall(const CompiledCall& call, const double* arguments);
   double functionResult(ValueType type) const;
+  StoredValue numberResultStorage(ValueType type);
   bool runCompiled(ExpressionKind kind, double& value);
   void rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos);
   std::string readStringExpression();
@@ -346,10 +347,13 @@ class Interpreter : public LibraryContext {
   void rememberAssignment(std::int32_t line, int position);
   std::string_view lineText(std::int32_t number) const;
 
-  // Remembered IF tests (interp/remembered_ifs.cpp).
-  bool runRememberedIf(const RememberedIf& test);
-  void rememberIf(std::int32_t line, int position);
-  bool learnIf(std::int32_t line, int position, RememberedIf& test);
+  // Remembered IF and RETURN statements (interp/remembered_statements.cpp).
+  bool runRememberedStatement(const RememberedStatement& statement);
+  bool runRememberedIf(const RememberedStatement& test);
+  bool runRememberedReturn(const RememberedStatement& statement);
+  void rememberStatement(std::int32_t line, int position, int keyword);
+  bool learnStatement(std::int32_t line, int position, int keyword, RememberedStatement& statement);
+  bool learnThen(const ScanPosition& end, ScannerMark& afterThen);
 
   // Remembered skips over branches not taken (interp/remembered_skips.cpp).
   void skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer);
@@ -360,7 +364,7 @@ class Interpreter : public LibraryContext {
   ExpressionCache expressionCache_;
   TextStack textStack_;  // the texts of the compiled expression running
   PositionSlots<RememberedAssignment> assignments_;
-  PositionSlots<RememberedIf> ifTests_;
+  PositionSlots<RememberedStatement> keywordStatements_;  // IF and RETURN
   PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
   std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table
   ScopeGenerations scopeGenerations_;

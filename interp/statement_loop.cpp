@@ -31,14 +31,14 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
 
 // Reads and runs one statement; false when the block ends before it. An
 // assignment remembered for the position runs without reading its target,
-// an IF without reading its test, and a statement's keyword read before
-// is replayed at once; others run by the token path, and assignments and
-// IF tests are remembered after.
+// an IF or a RETURN without reading its expression, and a statement's
+// keyword read before is replayed at once; others run by the token path,
+// and assignments, IF and RETURN statements are remembered after.
 bool Interpreter::runNextStatement(const TokenSet& stopSet) {
   if (cachesOn) {
     if (runRememberedAssignment()) return true;
-    RememberedIf* test = ifTests_.find(scanner_.lineNumber, scanner_.linePos);
-    if (test != nullptr && runRememberedIf(*test)) return true;
+    const RememberedStatement* statement = keywordStatements_.find(scanner_.lineNumber, scanner_.linePos);
+    if (statement != nullptr && runRememberedStatement(*statement)) return true;
   }
   const std::int32_t startLine = scanner_.lineNumber;
   const int startPos = scanner_.linePos;
@@ -50,11 +50,11 @@ bool Interpreter::runNextStatement(const TokenSet& stopSet) {
   }
   if (stopSet.contains(scanner_.token)) return false;
   const bool variableFirst = isVariableToken(scanner_.token);
-  const bool ifFirst = scanner_.token == tok::kwIf;
+  const int keyword = scanner_.token;
   statementStarting();
   dispatchStatement();
   if (cachesOn && variableFirst && flow == Flow::normal) rememberAssignment(startLine, startPos);
-  if (cachesOn && ifFirst) rememberIf(startLine, startPos);
+  if (cachesOn && (keyword == tok::kwIf || keyword == tok::kwReturn)) rememberStatement(startLine, startPos, keyword);
   return true;
 }
 

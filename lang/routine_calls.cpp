@@ -213,19 +213,11 @@ void Interpreter::assignResult() {
       callArea.pcharResult.present = true;
       return;
     case ValueType::real:
-      storeByAssignment(StoredValue(type, &callArea.realResult));
-      return;
     case ValueType::integer:
-      storeByAssignment(StoredValue(type, &callArea.integerResult));
-      return;
     case ValueType::word:
-      storeByAssignment(StoredValue(type, &callArea.wordResult));
-      return;
     case ValueType::byte:
-      storeByAssignment(StoredValue(type, &callArea.byteResult));
-      return;
     case ValueType::longint:
-      storeByAssignment(StoredValue(type, &callArea.longResult));
+      storeByAssignment(numberResultStorage(type));
       return;
     case ValueType::character:
       storeByAssignment(StoredValue(type, &callArea.charResult));
@@ -233,6 +225,18 @@ void Interpreter::assignResult() {
     case ValueType::boolean:
       storeByAssignment(StoredValue(type, &callArea.booleanResult));
       return;
+  }
+}
+
+// The call area's place for the result of a function whose result is a
+// number of `type`.
+StoredValue Interpreter::numberResultStorage(ValueType type) {
+  switch (type) {
+    case ValueType::integer: return StoredValue(type, &callArea.integerResult);
+    case ValueType::word: return StoredValue(type, &callArea.wordResult);
+    case ValueType::byte: return StoredValue(type, &callArea.byteResult);
+    case ValueType::longint: return StoredValue(type, &callArea.longResult);
+    default: return StoredValue(ValueType::real, &callArea.realResult);
   }
 }
 

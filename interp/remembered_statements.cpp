@@ -1,0 +1,143 @@
+// IF and RETURN statements run again from what their readings found. A
+// statement whose expression has a compiled form (for IF without calls,
+// followed by THEN; for RETURN, a function's number) is learnt after it
+// ran from the scans the token cache remembers. From then on an IF's test
+// is worked out from the compiled form and the scanner put where reading
+// THEN (and BEGIN) leaves it, before the branches run as they always do;
+// a RETURN's value is worked out and stored as the function's result, and
+// the routine ends. Where a step would fault before anything was done,
+// the statement is read its own way, which raises the error.
+#include "interp/interpreter.h"
+#include "tables/cache_switch.h"
+
+namespace kvn {
+namespace {
+
+// A statement that cannot be learnt (an IF whose condition calls a
+// routine, a procedure's RETURN) is not tried again after this many
+// readings.
+constexpr int kMaxFailedLearnings = 8;
+
+}  // namespace
+
+bool Interpreter::runRememberedStatement(const RememberedStatement& statement) {
+  if (!statement.ready || errorFlag) return false;
+  return statement.keyword == tok::kwIf ? runRememberedIf(statement) : runRememberedReturn(statement);
+}
+
+// The IF statement at the scan position; false, nothing done, where its
+// remembered test cannot stand in for reading it.
+bool Interpreter::runRememberedIf(const RememberedStatement& test) {
+  const CompiledExpression& condition = *test.expression;
+  if (!compiledUsable(condition) || !condition.calls.empty() ||
+      !samePlace(condition.end.position, test.expressionEnd)) {
+    return false;
+  }
+  statementStarting();
+  double value = 0.0;
+  if (!evaluateSteps(condition.steps, levelShapes_.storageAt(callDepth), textStack_, callArea, value)) {
+    readRememberedKeyword();
+    ifStatement();
+    return true;
+  }
+  // What replaying THEN (and BEGIN) leaves.
+  scanner_.peeked.valid = false;
+  scanner_.scannedNumber = LiteralNumber{};
+  scanner_.restore(test.afterThen);
+  scanner_.lastFound = FoundRecord::keyword;
+  runIfBranches(value != 0.0);
+  return true;
+}
+
+// The RETURN statement at the scan position, in a function whose result
+// is a number; false, nothing done, where it must be read.
+bool Interpreter::runRememberedReturn(const RememberedStatement& statement) {
+  const CallFrame* frame = calls_.frame();
+  CompiledExpression& value = *statement.expression;
+  if (frame == nullptr || !isNumericKind(frame->resultType) || !compiledUsable(value) ||
+      !samePlace(value.end.position, statement.expressionEnd)) {
+    return false;
+  }
+  const ValueType resultType = frame->resultType;
+  const ScanPosition start = scanner_.position();
+  statementStarting();
+  // What replaying RETURN leaves, but its text, which nothing reads before
+  // the expression's reading replaces it (a call restores the scanner
+  // whole, the value's end does after the last step).
+  scanner_.peeked.valid = false;
+  scanner_.scannedNumber = LiteralNumber{};
+  scanner_.literal = LiteralNumber{};
+  scanner_.lastFound = FoundRecord::keyword;
+  scanner_.token = tok::kwReturn;
+  scanner_.moveTo(statement.afterKeyword);
+  double result = 0.0;
+  const bool worked =
+      value.calls.empty()
+          ? evaluateSteps(value.steps, levelShapes_.storageAt(callDepth), textStack_, callArea, result)
+          : runCallingSteps(value, result) == CallingRun::done;
+  if (!worked) {
+    // Nothing was done: the statement its own way, which raises the error.
+    scanner_.moveTo(start);
+    readRememberedKeyword();
+    returnStatement();
+    return true;
+  }
+  scanner_.restore(value.end);
+  numberResultStorage(resultType).storeNumber(result);
+  endRoutine();
+  return true;
+}
+
+// After the IF or RETURN statement that started at (line, position) ran:
+// learns it from the scans the token cache remembers and its
+// expression's compiled form.
+void Interpreter::rememberStatement(std::int32_t line, int position, int keyword) {
+  RememberedStatement* statement = keywordStatements_.entry(line, position);
+  if (statement == nullptr || errorFlag || statement->failedLearnings >= kMaxFailedLearnings) return;
+  if (learnStatement(line, position, keyword, *statement)) return;
+  statement->ready = false;
+  ++statement->failedLearnings;
+}
+
+bool Interpreter::learnStatement(std::int32_t line, int position, int keyword, RememberedStatement& statement) {
+  const ScannedToken* keywordScan = scanner_.tokenCache.find(line, position);
+  if (keywordScan == nullptr || !keywordScan->isWord || keywordScan->code != keyword) return false;
+  const ExpressionKind kind = keyword == tok::kwIf ? ExpressionKind::boolean : ExpressionKind::numeric;
+  CompiledExpression* expression = expressionCache_.find(kind, keywordScan->endLine, keywordScan->endPos);
+  if (expression == nullptr || expression->state != CompiledExpression::State::compiled ||
+      (keyword == tok::kwIf && !expression->calls.empty())) {
+    return false;
+  }
+  if (statement.ready && statement.expression == expression &&
+      samePlace(statement.expressionEnd, expression->end.position)) {
+    return true;
+  }
+  if (keywordScan->endLine < 1 || keywordScan->endLine > lineCount) return false;
+  if (keyword == tok::kwIf && !learnThen(expression->end.position, statement.afterThen)) return false;
+  statement.keyword = keyword;
+  statement.expression = expression;
+  statement.expressionEnd = expression->end.position;
+  statement.afterKeyword = {keywordScan->endLine, keywordScan->endPos, lineText(keywordScan->endLine)};
+  statement.ready = true;
+  return true;
+}
+
+// The scanner as reading THEN at `end` (and a BEGIN after it) leaves it,
+// into `afterThen`; false where those scans are not known.
+bool Interpreter::learnThen(const ScanPosition& end, ScannerMark& afterThen) {
+  const ScannedToken* thenScan = scanner_.tokenCache.find(end.lineNumber, end.linePos);
+  if (thenScan == nullptr || !thenScan->isWord || thenScan->code != tok::kwThen) return false;
+  // What follows THEN must be known: acceptKeyword(BEGIN) peeks at it otherwise.
+  const ScannedToken* next = scanner_.tokenCache.find(thenScan->endLine, thenScan->endPos);
+  if (next == nullptr) return false;
+  const ScannedToken& last = next->isWord && next->code == tok::kwBegin ? *next : *thenScan;
+  if (last.endLine < 1 || last.endLine > lineCount) return false;
+  afterThen.position = {last.endLine, last.endPos, lineText(last.endLine)};
+  afterThen.token = last.code;
+  afterThen.hasText = true;
+  afterThen.tokenText = last.text;
+  afterThen.literal = LiteralNumber{};
+  return true;
+}
+
+}  // namespace kvn
