@@ -8,7 +8,6 @@
 // the routine ends. Where a step would fault before anything was done,
 // the statement is read its own way, which raises the error.
 #include "interp/interpreter.h"
-#include "tables/cache_switch.h"
 
 namespace kvn {
 namespace {
