@@ -17,7 +17,7 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
       loop.startLine > lineCount) {
     return;
   }
-  if (!varTable->findByKey(loop.varLevel, loop.varName.view())) return;
+  if (!variables().findByKey(loop.varLevel, loop.varName.view())) return;
   const VarRecord& variable = varTable->current();
   ForLoopBinding& binding = loops_.bindingAt(loop.level);
   binding.valid = true;

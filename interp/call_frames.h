@@ -39,13 +39,6 @@ class LocalNames {
   std::vector<Name30> names_;
 };
 
-// The frame of a running script routine (and of the outermost one).
-struct CallFrame {
-  LocalNames localNames;
-  ValueType resultType = ValueType::none;
-  Name30 routineName;
-  int loopBase = 0;  // the loop depth when the routine started: its loops lie above
-};
 
 // Storage for one by-value argument: of a system function or EXTERNAL call
 // for the call, of a script routine for as long as the routine runs. The
@@ -68,6 +61,19 @@ struct ArgumentTemporary {
 struct ScriptArgument {
   const PrmRecord* parameter = nullptr;  // in the frame's parameter list
   StoredValue value;  // of the parameter's type; by value: a temporary of the frame; by reference: the variable's
+};
+
+// The frame of a running script routine (and of the outermost one).
+struct CallFrame {
+  LocalNames localNames;
+  ValueType resultType = ValueType::none;
+  Name30 routineName;
+  int loopBase = 0;  // the loop depth when the routine started: its loops lie above
+  // Parameters bound at `level` for the compiled steps, which read them by
+  // place, but not yet put in the variable table: they are put there
+  // before anything looks at the table (Interpreter::variables).
+  std::vector<ScriptArgument> unboundParameters;
+  int level = 0;
 };
 
 // The arguments of one call in progress. A script routine's parameters

@@ -6,6 +6,7 @@ CallFrame& CallStack::pushFrame(std::string_view routineName, ValueType resultTy
   if (frameDepth_ == frames_.size()) frames_.push_back(std::make_unique<CallFrame>());
   CallFrame& frame = *frames_[frameDepth_++];
   frame.localNames.clear();
+  frame.unboundParameters.clear();
   frame.routineName.assign(routineName);
   frame.resultType = resultType;
   frame.loopBase = loopBase;

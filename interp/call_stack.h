@@ -35,6 +35,8 @@ class CallStack {
  public:
   // The innermost running routine's frame; null outside every routine.
   CallFrame* frame() const { return frame_; }
+  std::size_t frameCount() const { return frameDepth_; }
+  CallFrame& frameAt(std::size_t index) { return *frames_[index]; }
   CallFrame& pushFrame(std::string_view routineName, ValueType resultType, int loopBase);
   void popFrame();
   void popAllFrames();

@@ -471,8 +471,8 @@ bool ExpressionCompiler::variableOf(const ScannedToken& word, ExpressionStep& st
   Interpreter& in = interpreter_;
   if (in.mayNameRoutine(word.text) && in.prcTable->findByName(word.text)) return false;
   bool local = true;
-  if (!in.varTable->findByKey(static_cast<std::int16_t>(in.callDepth), word.text)) {
-    if (!in.varTable->findByKey(-1, word.text)) return false;
+  if (!in.variables().findByKey(static_cast<std::int16_t>(in.callDepth), word.text)) {
+    if (!in.variables().findByKey(-1, word.text)) return false;
     local = false;
   }
   step.type = in.varTable->current().value.type();

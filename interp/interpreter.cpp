@@ -181,6 +181,7 @@ void Interpreter::resetScript() {
   scanner_.line = {};
   calls_.dropPositions();  // they hold places in the script's text
   releaseVariables(*varTable);
+  forgetUnboundParameters();
   varTable = std::make_unique<VarTable>("VAR");
   variableTableChanged();
   for (std::size_t i = 0; i < pvtTable->size(); ++i) {

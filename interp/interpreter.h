@@ -176,6 +176,13 @@ class Interpreter : public LibraryContext {
   std::unique_ptr<PrcTable> prcTable;
   std::unique_ptr<PvtTable> pvtTable;
   std::unique_ptr<VarTable> varTable;
+  // The variable table with every parameter bound so far in it: what any
+  // keyed search, addition or walk of the table goes through while a
+  // script runs.
+  VarTable& variables() {
+    if (unboundParameterCount_ != 0) putUnboundParameters();
+    return *varTable;
+  }
   std::unique_ptr<PrmTable> prmTable;
   std::unique_ptr<LblTable> lookTable;  // only while loading
 
@@ -251,7 +258,10 @@ class Interpreter : public LibraryContext {
   ScriptArgument evaluateScriptArgument(const PrmRecord& parameter, ArgumentFrame& frame);
   ScriptArgument temporaryArgument(const PrmRecord& parameter, ArgumentFrame& frame);
   void bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame);
-  void bindParameter(const ScriptArgument& argument, int level, CallFrame& frame);
+  void putParameter(const ScriptArgument& argument, int level, CallFrame& frame);
+  void putUnboundParameters();
+  void forgetUnboundParameters();
+  void dropUnboundParameters(CallFrame& frame);
   void bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot);
   void checkReferenceType(ValueType parameterType, ValueType variableType);
   void storeByAssignment(const StoredValue& target);
@@ -370,6 +380,7 @@ class Interpreter : public LibraryContext {
   ScopeGenerations scopeGenerations_;
   LevelShapes levelShapes_;
   std::vector<BoundVariable> binding_;  // the layout of the binding in progress
+  std::size_t unboundParameterCount_ = 0;  // in the frames' unboundParameters
   RoutineNameFilter routineFilter_;
   ParameterLists parameterLists_;
   std::uint64_t routineGeneration_ = 0;

@@ -127,10 +127,10 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
   if (routine) return;
   const VarRecord kept = varTable->current();
   int nameToken = tok::localVariable;
-  bool found = varTable->findByKey(static_cast<std::int16_t>(callDepth), name->text);
+  bool found = variables().findByKey(static_cast<std::int16_t>(callDepth), name->text);
   if (!found) {
     nameToken = tok::globalVariable;
-    found = varTable->findByKey(-1, name->text);
+    found = variables().findByKey(-1, name->text);
   }
   const VarRecord target = varTable->current();
   varTable->current() = kept;

@@ -407,11 +407,11 @@ int Interpreter::lookUpName(std::string_view word) {
     scanner_.lastFound = FoundRecord::routine;
     return tok::routineName;
   }
-  if (varTable->findByKey(static_cast<std::int16_t>(callDepth), word)) {
+  if (variables().findByKey(static_cast<std::int16_t>(callDepth), word)) {
     scanner_.lastFound = FoundRecord::variable;
     return tok::localVariable;
   }
-  if (varTable->findByKey(-1, word)) {
+  if (variables().findByKey(-1, word)) {
     scanner_.lastFound = FoundRecord::variable;
     return tok::globalVariable;
   }

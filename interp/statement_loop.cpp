@@ -132,6 +132,7 @@ void Interpreter::run(std::string_view routineName) {
   const std::string name = upperCase(routineName.substr(0, limits::nameLength));
   flow = Flow::normal;
   calls_.dropPositions();
+  putUnboundParameters();
   calls_.popAllFrames();
   callDepth = 0;
   loops_.unwind();

@@ -260,9 +260,14 @@ void Interpreter::returnStatement() {
 
 void Interpreter::dropLocals() {
   if (calls_.frame() == nullptr) return;
-  const LocalNames& names = calls_.frame()->localNames;
+  CallFrame& frame = *calls_.frame();
+  const LocalNames& names = frame.localNames;
   const auto level = static_cast<std::int16_t>(callDepth);
   const bool untouched = scopeGenerations_.unchangedSinceBinding(level);
+  if (!frame.unboundParameters.empty()) {
+    dropUnboundParameters(frame);
+    localsChanged(level);
+  }
   VarRecord variable;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!varTable->takeByKey(level, names.at(i).view(), variable)) continue;

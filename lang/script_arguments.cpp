@@ -6,6 +6,7 @@
 
 #include "interp/interpreter.h"
 #include "lang/stored_value.h"
+#include "tables/cache_switch.h"
 
 namespace kvn {
 namespace {
@@ -71,7 +72,8 @@ void Interpreter::evaluateScriptArguments(const PrcRecord& routine, ArgumentFram
   if (routine.paramCount > 0) expect(tok::closeParen, ")");
 }
 
-void Interpreter::bindParameter(const ScriptArgument& argument, int level, CallFrame& frame) {
+// A parameter put in the variable table at its level, under its name.
+void Interpreter::putParameter(const ScriptArgument& argument, int level, CallFrame& frame) {
   const PrmRecord& parameter = *argument.parameter;
   VarRecord& record = varTable->current();
   record = VarRecord{};
@@ -82,20 +84,63 @@ void Interpreter::bindParameter(const ScriptArgument& argument, int level, CallF
   // storage of the earlier one stays the frame's).
   VarRecord earlier;
   if (varTable->putReplacing(earlier)) earlier.value.release();
-  localsChanged(level);
-  levelShapes_.added(level, parameter.name, argument.value.type(), argument.value.address());
   frame.localNames.putByName(parameter.name.view());
 }
 
+// The parameters of a call are bound at once for the compiled steps (the
+// level's storage and shape) and, while the table has room for them all,
+// put in the variable table only when something looks at it: a routine
+// whose statements all run from compiled steps never puts them there, nor
+// takes them out at its end.
 void Interpreter::bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame) {
   const std::uint64_t stampBefore = scopeGenerations_.bindingStarts(level);
+  const std::size_t count = arguments.scriptArguments.size();
+  const bool putLater = cachesOn && varTable->size() + unboundParameterCount_ + count < VarTable::maxRecords;
+  if (!putLater) putUnboundParameters();
   binding_.clear();
   for (const ScriptArgument& argument : arguments.scriptArguments) {
-    bindParameter(argument, level, frame);
+    if (putLater) {
+      frame.unboundParameters.push_back(argument);
+    } else {
+      putParameter(argument, level, frame);
+    }
+    localsChanged(level);
+    levelShapes_.added(level, argument.parameter->name, argument.value.type(), argument.value.address());
     binding_.push_back(BoundVariable{argument.parameter->name, argument.value.type(), argument.value.address()});
+  }
+  if (putLater) {
+    frame.level = level;
+    unboundParameterCount_ += count;
   }
   scopeGenerations_.bindingDone(level, stampBefore, binding_);
   arguments.scriptArguments.clear();
+}
+
+// Puts the parameters bound but not yet in the table there, the
+// outermost calls' first; the table's current record stays as it was.
+void Interpreter::putUnboundParameters() {
+  if (unboundParameterCount_ == 0) return;
+  const VarRecord kept = varTable->current();
+  for (std::size_t i = 0; i < calls_.frameCount(); ++i) {
+    CallFrame& frame = calls_.frameAt(i);
+    for (const ScriptArgument& argument : frame.unboundParameters) putParameter(argument, frame.level, frame);
+    frame.unboundParameters.clear();
+  }
+  unboundParameterCount_ = 0;
+  varTable->current() = kept;
+}
+
+// The parameters of a routine that ends, never put in the table.
+void Interpreter::dropUnboundParameters(CallFrame& frame) {
+  unboundParameterCount_ -= frame.unboundParameters.size();
+  frame.unboundParameters.clear();
+}
+
+// The frames left by a run cut short whose table was replaced: their
+// parameters are no longer to be put anywhere.
+void Interpreter::forgetUnboundParameters() {
+  for (std::size_t i = 0; i < calls_.frameCount(); ++i) calls_.frameAt(i).unboundParameters.clear();
+  unboundParameterCount_ = 0;
 }
 
 }  // namespace kvn

@@ -54,7 +54,7 @@ void Interpreter::declareVariables(int level) {
       raise(ScriptError::endVarExpected);
     }
     const std::string name = scanner_.tokenText;
-    if (varTable->findByKey(static_cast<std::int16_t>(level), name)) raise(ScriptError::duplicateSymbol, name);
+    if (variables().findByKey(static_cast<std::int16_t>(level), name)) raise(ScriptError::duplicateSymbol, name);
     expect(tok::colon, ":");
     // ARRAY is a keyword but no type: it is skipped on purpose, left to be
     // read as the next declaration's name, which a keyword cannot be, so
@@ -78,7 +78,7 @@ void Interpreter::declareVariables(int level) {
     record.name.assign(name);
     record.value = storage.get();
     const Name30 declared = record.name;
-    varTable->put();  // a full table ends the run here: the storage is still the guard's
+    variables().put();  // a full table ends the run here: the storage is still the guard's
     localsChanged(level);
     levelShapes_.added(level, declared, type, storage.get().address());
     storage.handOver();

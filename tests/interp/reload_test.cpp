@@ -92,5 +92,34 @@ TEST(Reload, ABuiltInTakenByAScriptFunctionIsNoLongerCompiledAsTheBuiltIn) {
   EXPECT_EQ(globalResult(interp), 2000);
 }
 
+// A script error deep in a recursion leaves every call's frame and
+// variables behind; the next run of the same script works as the first.
+TEST(Reload, ARunCutShortDeepInARecursionLeavesNothingToTheNextRun) {
+  const std::string script =
+      "GLOBAL result : LONGINT; limit : LONGINT = 5; i : LONGINT ENDVAR\n"
+      "FUNCTION Down(n : LONGINT, k : LONGINT) : LONGINT\n"
+      "  IF n = limit THEN RETURN unknown ENDIF\n"
+      "  IF n < 1 THEN RETURN k ENDIF\n"
+      "  RETURN Down(n - 1, k + n)\n"
+      "ENDFUNC\n"
+      "PROCEDURE MAIN\n"
+      "  FOR i := 1 TO 4\n"
+      "    result := result + Down(i, 0)\n"
+      "  ENDFOR\n"
+      "  result := result + Down(20, 0)\n"
+      "ENDPROC\n";
+  RecordingInterpreter interp;
+  loadText(interp, script);
+  EXPECT_THROW(interp.run("MAIN"), ScriptAbort);
+  EXPECT_EQ(interp.reported.line, 3);
+  EXPECT_EQ(globalResult(interp), 1 + 3 + 6 + 10);
+
+  ASSERT_TRUE(interp.varTable->findByKey(-1, "LIMIT"));
+  interp.varTable->current().value.longint() = -1;
+  interp.run("MAIN");
+  EXPECT_FALSE(interp.errorFlag) << interp.reported.message;
+  EXPECT_EQ(globalResult(interp), 2 * 20 + 210);
+}
+
 }  // namespace
 }  // namespace kvn
