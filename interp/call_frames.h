@@ -83,6 +83,7 @@ struct ArgumentFrame {
   std::vector<StoredValue> slots;  // references to the arguments' storage, for the call area
   std::deque<ArgumentTemporary> temporaries;  // a deque: slots keep pointing into it as it grows
   std::size_t usedTemporaries = 0;
+  bool pcharsUsed = false;  // some temporary holds a PCHAR's text, to be let go when the call ends
   std::shared_ptr<const ParameterList> parameters;
   std::vector<ScriptArgument> scriptArguments;
 

@@ -37,9 +37,12 @@ ArgumentFrame& CallStack::pushArguments() {
 const ArgumentFrame* CallStack::popArguments() {
   if (argumentDepth_ == 0) return nullptr;
   ArgumentFrame& frame = *argumentFrames_[--argumentDepth_];
-  for (std::size_t i = 0; i < frame.usedTemporaries; ++i) {
-    frame.temporaries[i].pchar.text.clear();
-    frame.temporaries[i].pchar.present = false;
+  if (frame.pcharsUsed) {
+    for (std::size_t i = 0; i < frame.usedTemporaries; ++i) {
+      frame.temporaries[i].pchar.text.clear();
+      frame.temporaries[i].pchar.present = false;
+    }
+    frame.pcharsUsed = false;
   }
   frame.usedTemporaries = 0;
   frame.slots.clear();

@@ -134,6 +134,7 @@ void Interpreter::bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& fr
       frame.slots[slot] = StoredValue(type, temporary.string);
       return;
     case ValueType::pchar:
+      frame.pcharsUsed = true;
       temporary.pchar.text = stringExpression();
       temporary.pchar.present = true;
       frame.slots[slot] = StoredValue(type, &temporary.pchar);
@@ -266,7 +267,7 @@ void Interpreter::dropLocals() {
   const bool untouched = scopeGenerations_.unchangedSinceBinding(level);
   if (!frame.unboundParameters.empty()) {
     dropUnboundParameters(frame);
-    localsChanged(level);
+    ++variableGeneration_;  // the level's generation is the routine end's
   }
   VarRecord variable;
   for (std::size_t i = 0; i < names.size(); ++i) {

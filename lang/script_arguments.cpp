@@ -13,7 +13,8 @@ namespace {
 
 // The temporary's storage for a value of the type, cleared as new storage
 // is; no storage for the types no parameter of a script routine has.
-StoredValue clearedTemporary(ArgumentTemporary& temporary, ValueType type) {
+StoredValue clearedTemporary(ArgumentFrame& frame, ValueType type) {
+  ArgumentTemporary& temporary = frame.nextTemporary();
   switch (type) {
     case ValueType::string:
       std::fill(std::begin(temporary.string), std::end(temporary.string), std::uint8_t{0});
@@ -21,6 +22,7 @@ StoredValue clearedTemporary(ArgumentTemporary& temporary, ValueType type) {
     case ValueType::pchar:
       temporary.pchar.text.clear();
       temporary.pchar.present = false;
+      frame.pcharsUsed = true;
       return {type, &temporary.pchar};
     case ValueType::pointer:
     case ValueType::real:
@@ -59,7 +61,7 @@ ScriptArgument Interpreter::evaluateScriptArgument(const PrmRecord& parameter, A
 ScriptArgument Interpreter::temporaryArgument(const PrmRecord& parameter, ArgumentFrame& frame) {
   ScriptArgument argument;
   argument.parameter = &parameter;
-  argument.value = clearedTemporary(frame.nextTemporary(), parameter.valueType);
+  argument.value = clearedTemporary(frame, parameter.valueType);
   return argument;
 }
 
@@ -104,7 +106,6 @@ void Interpreter::bindScriptArguments(ArgumentFrame& arguments, int level, CallF
     } else {
       putParameter(argument, level, frame);
     }
-    localsChanged(level);
     levelShapes_.added(level, argument.parameter->name, argument.value.type(), argument.value.address());
     binding_.push_back(BoundVariable{argument.parameter->name, argument.value.type(), argument.value.address()});
   }
@@ -112,6 +113,8 @@ void Interpreter::bindScriptArguments(ArgumentFrame& arguments, int level, CallF
     frame.level = level;
     unboundParameterCount_ += count;
   }
+  // The level's generation is the binding's, set here once for all of them.
+  if (count > 0) ++variableGeneration_;
   scopeGenerations_.bindingDone(level, stampBefore, binding_);
   arguments.scriptArguments.clear();
 }

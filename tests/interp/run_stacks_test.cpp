@@ -17,6 +17,7 @@ TEST(CallStack, PoppingArgumentsHandsBackTheFrameBelowAndClearsTheTemporaries) {
   ArgumentTemporary& temporary = inner.nextTemporary();
   temporary.pchar.text = "left over";
   temporary.pchar.present = true;
+  inner.pcharsUsed = true;
   EXPECT_EQ(calls.popArguments(), &outer);
   EXPECT_TRUE(temporary.pchar.text.empty());
   EXPECT_FALSE(temporary.pchar.present);
