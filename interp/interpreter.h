@@ -199,6 +199,7 @@ class Interpreter : public LibraryContext {
 
  protected:
   // Statement handlers.
+  bool runRememberedWork();
   bool runNextStatement(const TokenSet& stopSet);
   void dispatchStatement();
   void ifStatement();

@@ -18,7 +18,7 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
   const int entryLoopDepth = loops_.depth();
   for (;;) {
     endProgramOnStopSignal();
-    if (!runNextStatement(stopSet)) return;
+    if (!runRememberedWork() && !runNextStatement(stopSet)) return;
     if (flow != Flow::normal) {
       if (flow == Flow::loopJump && flowLoopLevel > entryLoopDepth) {
         flow = Flow::normal;
@@ -29,17 +29,20 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
   }
 }
 
-// Reads and runs one statement; false when the block ends before it. An
-// assignment remembered for the position runs without reading its target,
-// an IF or a RETURN without reading its expression, and a statement's
-// keyword read before is replayed at once; others run by the token path,
-// and assignments, IF and RETURN statements are remembered after.
+// Runs the statement at the scan position from what was remembered of it,
+// if anything can stand in for reading it: an assignment without reading
+// its target, an IF or a RETURN without reading its expression.
+bool Interpreter::runRememberedWork() {
+  if (!cachesOn) return false;
+  if (runRememberedAssignment()) return true;
+  const RememberedStatement* statement = keywordStatements_.find(scanner_.lineNumber, scanner_.linePos);
+  return statement != nullptr && runRememberedStatement(*statement);
+}
+
+// Reads and runs one statement; false when the block ends before it. A
+// statement's keyword read before is replayed at once; assignments, IF
+// and RETURN statements are remembered after.
 bool Interpreter::runNextStatement(const TokenSet& stopSet) {
-  if (cachesOn) {
-    if (runRememberedAssignment()) return true;
-    const RememberedStatement* statement = keywordStatements_.find(scanner_.lineNumber, scanner_.linePos);
-    if (statement != nullptr && runRememberedStatement(*statement)) return true;
-  }
   const std::int32_t startLine = scanner_.lineNumber;
   const int startPos = scanner_.linePos;
   if (!cachesOn || !readRememberedKeyword()) nextToken();
