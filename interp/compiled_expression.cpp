@@ -16,7 +16,7 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* 
   using Op = ExpressionStep::Op;
   double stack[kMaxExpressionStack];
   std::size_t depth = 0;
-  std::string* texts = scratch.texts;
+  StackText* texts = scratch.texts;
   std::size_t textDepth = 0;
   for (const ExpressionStep& step : steps) {
     if (step.op < Op::textConstant) {
@@ -25,41 +25,50 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* 
     }
     switch (step.op) {
       case Op::textConstant:
-        texts[textDepth++].assign(step.text);
+        texts[textDepth++].view = step.text;
         break;
       case Op::textVariable:
-        readTextVariable(step.type, storageOf(step, locals), texts[textDepth++]);
+        texts[textDepth++].view = textVariableView(step.type, storageOf(step, locals));
         break;
-      case Op::concatenate:
+      case Op::concatenate: {
         --textDepth;
-        texts[textDepth - 1] += texts[textDepth];
+        StackText& left = texts[textDepth - 1];
+        left.own();
+        left.buffer.append(texts[textDepth].view);
+        left.view = left.buffer;
         break;
+      }
       case Op::compareTexts:
         textDepth -= 2;
-        stack[depth++] = numberSteps::truth(relationHolds(step.relation, texts[textDepth], texts[textDepth + 1]));
+        stack[depth++] =
+            numberSteps::truth(relationHolds(step.relation, texts[textDepth].view, texts[textDepth + 1].view));
         break;
       case Op::copyText: {
         std::uint8_t index = 0;
         std::uint8_t count = 0;
         if (!toByte(stack[depth - 2], index) || !toByte(stack[depth - 1], count)) return false;
         depth -= 2;
-        copyInPlace(texts[textDepth - 1], index, count);
-        results.stringResult.assign(texts[textDepth - 1]);
+        StackText& text = texts[textDepth - 1];
+        copyInPlace(text, index, count);
+        results.stringResult.assign(text.view);
         break;
       }
       case Op::textLength:
         --textDepth;
-        results.byteResult = lengthAsArgument(texts[textDepth]);
+        results.byteResult = lengthAsArgument(texts[textDepth].view);
         stack[depth++] = results.byteResult;
         break;
       case Op::textPosition:
         textDepth -= 2;
-        results.byteResult = positionAsArgument(texts[textDepth], texts[textDepth + 1]);
+        results.byteResult = positionAsArgument(texts[textDepth].view, texts[textDepth + 1].view);
         stack[depth++] = results.byteResult;
         break;
       default: return false;
     }
   }
+  // A text's value is read after the program, when the storage it may
+  // view can be the very variable it is stored into.
+  if (textDepth > 0) texts[0].own();
   value = depth > 0 ? stack[0] : 0.0;
   return true;
 }

@@ -100,15 +100,29 @@ inline ExpressionStep stepOf(ExpressionStep::Op op, int relation = 0, double con
 inline constexpr std::size_t kMaxExpressionStack = 64;
 inline constexpr std::size_t kMaxTextStack = 8;
 
+// A text of a running program: a view of a constant, of a variable's
+// storage or of its own buffer, copied into the buffer only when a step
+// changes it.
+struct StackText {
+  std::string buffer;
+  std::string_view view;
+
+  // The text in the buffer, the view on it.
+  void own() {
+    if (view.data() != buffer.data() || view.size() != buffer.size()) buffer.assign(view);  // assign copes with a piece of buffer itself
+    view = buffer;
+  }
+};
+
 // Where a program's texts are worked out; kept between runs so that their
 // buffers are reused. A program never runs while another is running.
 struct TextStack {
-  std::string texts[kMaxTextStack];
+  StackText texts[kMaxTextStack];
 };
 
 // The program's value, every number rounded where the token path rounds
-// it (a text program's value is left in `scratch.texts[0]`); false where a
-// step would fault. A built-in leaves its result in `results` as its
+// it (a text program's value is left in `scratch.texts[0].buffer`); false
+// where a step would fault. A built-in leaves its result in `results` as its
 // callback would.
 // `locals`: the storage of the running routine's level by place.
 bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* locals, TextStack& scratch,

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "interp/compiled_expression.h"
 #include "lang/call_area.h"
 #include "lang/text_functions.h"
 #include "lang/value_storage.h"
@@ -19,24 +20,15 @@
 
 namespace kvn {
 
-// The value of a STRING, PCHAR or CHAR variable as a text.
-inline void readTextVariable(ValueType type, const void* storage, std::string& out) {
+// The value of a STRING, PCHAR or CHAR variable, viewed in its storage.
+inline std::string_view textVariableView(ValueType type, const void* storage) {
   switch (type) {
-    case ValueType::string:
-      out.assign(stringBytesView(static_cast<const std::uint8_t*>(storage)));
-      return;
+    case ValueType::string: return stringBytesView(static_cast<const std::uint8_t*>(storage));
     case ValueType::pchar: {
       const auto* pchar = static_cast<const PcharStorage*>(storage);
-      if (pchar->present) {
-        out.assign(pchar->text);
-      } else {
-        out.clear();
-      }
-      return;
+      return pchar->present ? std::string_view(pchar->text) : std::string_view();
     }
-    default:
-      out.assign(1, static_cast<char>(*static_cast<const std::uint8_t*>(storage)));
-      return;
+    default: return {static_cast<const char*>(storage), 1};
   }
 }
 
@@ -51,9 +43,10 @@ inline std::string_view asStringArgument(std::string_view text) {
   return text.substr(0, std::min(text.size(), limits::stringLength));
 }
 
-// copy(s, index, count) with s the text itself.
-inline void copyInPlace(std::string& s, std::uint8_t index, std::uint8_t count) {
-  s.assign(copiedText(asStringArgument(s), index, count));  // assign copes with a piece of s itself
+// copy(s, index, count) with s the text itself, left in its buffer.
+inline void copyInPlace(StackText& s, std::uint8_t index, std::uint8_t count) {
+  s.buffer.assign(copiedText(asStringArgument(s.view), index, count));  // assign copes with a piece of the buffer itself
+  s.view = s.buffer;
 }
 
 inline std::uint8_t lengthAsArgument(std::string_view s) {
