@@ -293,6 +293,8 @@ class Interpreter : public LibraryContext {
   bool assignmentHolds(const RememberedAssignment& assignment) const;
   bool storeCompiledNumber(RememberedAssignment& assignment);
   bool compiledNumberReady(RememberedAssignment& assignment);
+  bool storeCompiledString(RememberedAssignment& assignment);
+  bool compiledValueReady(RememberedAssignment& assignment, const CompiledExpression& compiled);
   void leaveScannerAfter(const RememberedAssignment& assignment);
   void passRememberedSemicolon(const RememberedAssignment& assignment);
   bool learnWhatFollows(RememberedAssignment& assignment, const ScanPosition& end);

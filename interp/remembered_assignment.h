@@ -30,10 +30,12 @@ struct RememberedAssignment {
 
   StoredValue target;  // a reference to V's storage
 
-  // For a numeric V: the compiled form of the expression (kept by the
-  // expression cache), and whether a `;` follows it, learnt from the token
-  // cache for the end the form had then, with the scan position after it.
+  // For a numeric V, and for a STRING V: the compiled form of the
+  // expression (kept by the expression cache), and whether a `;` follows
+  // it, learnt from the token cache for the end the form had then, with
+  // the scan position after it.
   CompiledExpression* numericValue = nullptr;
+  CompiledExpression* stringValue = nullptr;
   ScanPosition followLearntFor;
   bool semicolonFollows = false;
   ScanPosition afterSemicolon;

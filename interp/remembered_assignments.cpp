@@ -24,6 +24,7 @@ bool Interpreter::runRememberedAssignment() {
   if (assignment == nullptr || !assignmentHolds(*assignment)) return false;
   statementStarting();
   if (assignment->numericValue != nullptr && storeCompiledNumber(*assignment)) return true;
+  if (assignment->stringValue != nullptr && storeCompiledString(*assignment)) return true;
   // The state reading V and `:=` leaves behind.
   scanner_.restore(assignment->nameRead);
   scanner_.token = tok::assign;
@@ -51,10 +52,27 @@ bool Interpreter::storeCompiledNumber(RememberedAssignment& assignment) {
   return true;
 }
 
-// Whether the numeric assignment's compiled form may be trusted, makes no
-// calls, and what follows its end is known.
+// The whole statement for a STRING V whose expression has a compiled form
+// to trust, as for a number: the text is cut to the STRING's length as it
+// is stored, which cannot fault.
+bool Interpreter::storeCompiledString(RememberedAssignment& assignment) {
+  const CompiledExpression& compiled = *assignment.stringValue;
+  if (!compiledValueReady(assignment, compiled)) return false;
+  double unused = 0.0;
+  if (!evaluateSteps(compiled.steps, levelShapes_.storageAt(callDepth), textStack_, callArea, unused)) return false;
+  scanner_.restore(compiled.end);
+  storeStringBytes(assignment.target.stringBytes(), textStack_.texts[0].buffer);
+  if (assignment.semicolonFollows) passRememberedSemicolon(assignment);
+  return true;
+}
+
 bool Interpreter::compiledNumberReady(RememberedAssignment& assignment) {
-  const CompiledExpression& compiled = *assignment.numericValue;
+  return compiledValueReady(assignment, *assignment.numericValue);
+}
+
+// Whether the assignment's compiled form may be trusted, makes no calls,
+// and what follows its end is known.
+bool Interpreter::compiledValueReady(RememberedAssignment& assignment, const CompiledExpression& compiled) {
   if (!compiledUsable(compiled) || !compiled.calls.empty()) return false;
   const ScanPosition& end = compiled.end.position;
   return samePlace(end, assignment.followLearntFor) || learnWhatFollows(assignment, end);
@@ -148,9 +166,12 @@ void Interpreter::rememberAssignment(std::int32_t line, int position) {
   assignment->target = target.value.reference();
   assignment->appended.clear();
   assignment->numericValue = nullptr;
+  assignment->stringValue = nullptr;
   assignment->followLearntFor = ScanPosition{};
   if (isNumericKind(target.value.type())) {
     assignment->numericValue = expressionCache_.entry(ExpressionKind::numeric, assign->endLine, assign->endPos);
+  } else if (target.value.type() == ValueType::string) {
+    assignment->stringValue = expressionCache_.entry(ExpressionKind::text, assign->endLine, assign->endPos);
   }
   if (target.value.type() == ValueType::pchar) rememberAppend(*assignment, name->text);
 }
