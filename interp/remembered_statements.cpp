@@ -1,12 +1,14 @@
-// IF and RETURN statements run again from what their readings found. A
-// statement whose expression has a compiled form (for IF without calls,
-// followed by THEN; for RETURN, a function's number) is learnt after it
-// ran from the scans the token cache remembers. From then on an IF's test
-// is worked out from the compiled form and the scanner put where reading
-// THEN (and BEGIN) leaves it, before the branches run as they always do;
-// a RETURN's value is worked out and stored as the function's result, and
-// the routine ends. Where a step would fault before anything was done,
-// the statement is read its own way, which raises the error.
+// IF, RETURN and ENDFOR statements run again from what their readings
+// found. A statement whose expression has a compiled form (for IF without
+// calls, followed by THEN; for RETURN, a function's number) is learnt
+// after it ran from the scans the token cache remembers. From then on an
+// IF's test is worked out from the compiled form and the scanner put where
+// reading THEN (and BEGIN) leaves it, before the branches run as they
+// always do; a RETURN's value is worked out and stored as the function's
+// result, and the routine ends. Where a step would fault before anything
+// was done, the statement is read its own way, which raises the error. An
+// ENDFOR met while the innermost loop is a bound one runs as that loop's
+// ENDFOR with the scanner as reading its keyword leaves it.
 #include "interp/interpreter.h"
 
 namespace kvn {
@@ -21,7 +23,26 @@ constexpr int kMaxFailedLearnings = 8;
 
 bool Interpreter::runRememberedStatement(const RememberedStatement& statement) {
   if (!statement.ready || errorFlag) return false;
-  return statement.keyword == tok::kwIf ? runRememberedIf(statement) : runRememberedReturn(statement);
+  switch (statement.keyword) {
+    case tok::kwIf: return runRememberedIf(statement);
+    case tok::kwReturn: return runRememberedReturn(statement);
+    default: return runRememberedEndFor(statement);
+  }
+}
+
+// The ENDFOR statement at the scan position, when the innermost loop is a
+// bound one, as endForStatement runs it; false, nothing done, otherwise.
+bool Interpreter::runRememberedEndFor(const RememberedStatement& endFor) {
+  ForLoopBinding* bound = boundInnermostLoop();
+  if (bound == nullptr) return false;
+  statementStarting();
+  // What replaying ENDFOR leaves.
+  scanner_.peeked.valid = false;
+  scanner_.scannedNumber = LiteralNumber{};
+  scanner_.restore(endFor.keywordRead);
+  scanner_.lastFound = FoundRecord::keyword;
+  runBoundEndFor(*bound);
+  return true;
 }
 
 // The IF statement at the scan position; false, nothing done, where its
@@ -101,6 +122,7 @@ void Interpreter::rememberStatement(std::int32_t line, int position, int keyword
 bool Interpreter::learnStatement(std::int32_t line, int position, int keyword, RememberedStatement& statement) {
   const ScannedToken* keywordScan = scanner_.tokenCache.find(line, position);
   if (keywordScan == nullptr || !keywordScan->isWord || keywordScan->code != keyword) return false;
+  if (keyword == tok::kwEndfor) return learnEndFor(*keywordScan, statement);
   const ExpressionKind kind = keyword == tok::kwIf ? ExpressionKind::boolean : ExpressionKind::numeric;
   CompiledExpression* expression = expressionCache_.find(kind, keywordScan->endLine, keywordScan->endPos);
   if (expression == nullptr || expression->state != CompiledExpression::State::compiled ||
@@ -117,6 +139,19 @@ bool Interpreter::learnStatement(std::int32_t line, int position, int keyword, R
   statement.expression = expression;
   statement.expressionEnd = expression->end.position;
   statement.afterKeyword = {keywordScan->endLine, keywordScan->endPos, lineText(keywordScan->endLine)};
+  statement.ready = true;
+  return true;
+}
+
+bool Interpreter::learnEndFor(const ScannedToken& keywordScan, RememberedStatement& statement) {
+  if (keywordScan.endLine < 1 || keywordScan.endLine > lineCount) return false;
+  statement.keyword = tok::kwEndfor;
+  ScannerMark& read = statement.keywordRead;
+  read.position = {keywordScan.endLine, keywordScan.endPos, lineText(keywordScan.endLine)};
+  read.token = keywordScan.code;
+  read.hasText = true;
+  read.tokenText = keywordScan.text;
+  read.literal = LiteralNumber{};
   statement.ready = true;
   return true;
 }
