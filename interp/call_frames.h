@@ -39,7 +39,6 @@ class LocalNames {
   std::vector<Name30> names_;
 };
 
-
 // Storage for one by-value argument: of a system function or EXTERNAL call
 // for the call, of a script routine for as long as the routine runs. The
 // slot or parameter that refers to it carries its type.

@@ -107,9 +107,10 @@ struct StackText {
   std::string buffer;
   std::string_view view;
 
-  // The text in the buffer, the view on it.
+  // The text in the buffer, the view on it (assign copes with a view of a
+  // piece of the buffer itself).
   void own() {
-    if (view.data() != buffer.data() || view.size() != buffer.size()) buffer.assign(view);  // assign copes with a piece of buffer itself
+    if (view.data() != buffer.data() || view.size() != buffer.size()) buffer.assign(view);
     view = buffer;
   }
 };

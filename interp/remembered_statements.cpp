@@ -143,7 +143,9 @@ bool Interpreter::learnStatement(std::int32_t line, int position, int keyword, R
   return true;
 }
 
+// An ENDFOR's reading is the same each time while the script is loaded.
 bool Interpreter::learnEndFor(const ScannedToken& keywordScan, RememberedStatement& statement) {
+  if (statement.ready) return true;
   if (keywordScan.endLine < 1 || keywordScan.endLine > lineCount) return false;
   statement.keyword = tok::kwEndfor;
   ScannerMark& read = statement.keywordRead;

@@ -43,9 +43,10 @@ inline std::string_view asStringArgument(std::string_view text) {
   return text.substr(0, std::min(text.size(), limits::stringLength));
 }
 
-// copy(s, index, count) with s the text itself, left in its buffer.
+// copy(s, index, count) with s the text itself, left in its buffer
+// (assign copes with a piece of the buffer itself).
 inline void copyInPlace(StackText& s, std::uint8_t index, std::uint8_t count) {
-  s.buffer.assign(copiedText(asStringArgument(s.view), index, count));  // assign copes with a piece of the buffer itself
+  s.buffer.assign(copiedText(asStringArgument(s.view), index, count));
   s.view = s.buffer;
 }
 
