@@ -66,9 +66,6 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* 
       default: return false;
     }
   }
-  // A text's value is read after the program, when the storage it may
-  // view can be the very variable it is stored into.
-  if (textDepth > 0) texts[0].own();
   value = depth > 0 ? stack[0] : 0.0;
   return true;
 }

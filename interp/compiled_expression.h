@@ -119,10 +119,17 @@ struct StackText {
 // buffers are reused. A program never runs while another is running.
 struct TextStack {
   StackText texts[kMaxTextStack];
+
+  // A text program's value, in a buffer of its own: the storage it may
+  // view can be the very variable it is stored into.
+  const std::string& value() {
+    texts[0].own();
+    return texts[0].buffer;
+  }
 };
 
 // The program's value, every number rounded where the token path rounds
-// it (a text program's value is left in `scratch.texts[0].buffer`); false
+// it (a text program's value is left in `scratch`: its `value()`); false
 // where a step would fault. A built-in leaves its result in `results` as its
 // callback would.
 // `locals`: the storage of the running routine's level by place.

@@ -61,7 +61,7 @@ bool Interpreter::storeCompiledString(RememberedAssignment& assignment) {
   double unused = 0.0;
   if (!evaluateSteps(compiled.steps, levelShapes_.storageAt(callDepth), textStack_, callArea, unused)) return false;
   scanner_.restore(compiled.end);
-  storeStringBytes(assignment.target.stringBytes(), textStack_.texts[0].buffer);
+  storeStringBytes(assignment.target.stringBytes(), textStack_.value());
   if (assignment.semicolonFollows) passRememberedSemicolon(assignment);
   return true;
 }

@@ -47,7 +47,7 @@ bool Interpreter::booleanExpression() {
 std::string Interpreter::stringExpression() {
   if (!cachesOn) return stringConcatenation();
   double unused = 0.0;
-  if (runCompiled(ExpressionKind::text, unused)) return textStack_.texts[0].buffer;
+  if (runCompiled(ExpressionKind::text, unused)) return textStack_.value();
   return readStringExpression();
 }
 
@@ -56,7 +56,7 @@ std::string Interpreter::stringExpression() {
 void Interpreter::storeStringExpression(std::uint8_t* storage) {
   double unused = 0.0;
   if (cachesOn && runCompiled(ExpressionKind::text, unused)) {
-    storeStringBytes(storage, textStack_.texts[0].buffer);
+    storeStringBytes(storage, textStack_.value());
     return;
   }
   storeStringBytes(storage, cachesOn ? readStringExpression() : stringConcatenation());
