@@ -1,14 +1,14 @@
-// IF, RETURN and ENDFOR statements run again from what their readings
-// found. A statement whose expression has a compiled form (for IF without
+// IF, RETURN, ENDFOR and WEND statements run again from what their
+// readings found. A statement whose expression has a compiled form (for IF without
 // calls, followed by THEN; for RETURN, a function's number) is learnt
 // after it ran from the scans the token cache remembers. From then on an
 // IF's test is worked out from the compiled form and the scanner put where
 // reading THEN (and BEGIN) leaves it, before the branches run as they
 // always do; a RETURN's value is worked out and stored as the function's
 // result, and the routine ends. Where a step would fault before anything
-// was done, the statement is read its own way, which raises the error. An
-// ENDFOR met while the innermost loop is a bound one runs as that loop's
-// ENDFOR with the scanner as reading its keyword leaves it.
+// was done, the statement is read its own way, which raises the error. A
+// WEND, and an ENDFOR met while the innermost loop is a bound one, run as
+// they always do with the scanner as reading their keyword leaves it.
 #include "interp/interpreter.h"
 
 namespace kvn {
@@ -26,8 +26,21 @@ bool Interpreter::runRememberedStatement(const RememberedStatement& statement) {
   switch (statement.keyword) {
     case tok::kwIf: return runRememberedIf(statement);
     case tok::kwReturn: return runRememberedReturn(statement);
+    case tok::kwWend:
+      statementStarting();
+      replayRememberedKeyword(statement);
+      wendStatement();
+      return true;
     default: return runRememberedEndFor(statement);
   }
+}
+
+// What replaying the statement's keyword leaves.
+void Interpreter::replayRememberedKeyword(const RememberedStatement& statement) {
+  scanner_.peeked.valid = false;
+  scanner_.scannedNumber = LiteralNumber{};
+  scanner_.restore(statement.keywordRead);
+  scanner_.lastFound = FoundRecord::keyword;
 }
 
 // The ENDFOR statement at the scan position, when the innermost loop is a
@@ -36,11 +49,7 @@ bool Interpreter::runRememberedEndFor(const RememberedStatement& endFor) {
   ForLoopBinding* bound = boundInnermostLoop();
   if (bound == nullptr) return false;
   statementStarting();
-  // What replaying ENDFOR leaves.
-  scanner_.peeked.valid = false;
-  scanner_.scannedNumber = LiteralNumber{};
-  scanner_.restore(endFor.keywordRead);
-  scanner_.lastFound = FoundRecord::keyword;
+  replayRememberedKeyword(endFor);
   runBoundEndFor(*bound);
   return true;
 }
@@ -122,7 +131,7 @@ void Interpreter::rememberStatement(std::int32_t line, int position, int keyword
 bool Interpreter::learnStatement(std::int32_t line, int position, int keyword, RememberedStatement& statement) {
   const ScannedToken* keywordScan = scanner_.tokenCache.find(line, position);
   if (keywordScan == nullptr || !keywordScan->isWord || keywordScan->code != keyword) return false;
-  if (keyword == tok::kwEndfor) return learnEndFor(*keywordScan, statement);
+  if (keyword == tok::kwEndfor || keyword == tok::kwWend) return learnKeywordRead(*keywordScan, statement);
   const ExpressionKind kind = keyword == tok::kwIf ? ExpressionKind::boolean : ExpressionKind::numeric;
   CompiledExpression* expression = expressionCache_.find(kind, keywordScan->endLine, keywordScan->endPos);
   if (expression == nullptr || expression->state != CompiledExpression::State::compiled ||
@@ -143,11 +152,12 @@ bool Interpreter::learnStatement(std::int32_t line, int position, int keyword, R
   return true;
 }
 
-// An ENDFOR's reading is the same each time while the script is loaded.
-bool Interpreter::learnEndFor(const ScannedToken& keywordScan, RememberedStatement& statement) {
+// A statement that is its keyword alone (ENDFOR, WEND) reads the same each
+// time while the script is loaded.
+bool Interpreter::learnKeywordRead(const ScannedToken& keywordScan, RememberedStatement& statement) {
   if (statement.ready) return true;
   if (keywordScan.endLine < 1 || keywordScan.endLine > lineCount) return false;
-  statement.keyword = tok::kwEndfor;
+  statement.keyword = keywordScan.code;
   ScannerMark& read = statement.keywordRead;
   read.position = {keywordScan.endLine, keywordScan.endPos, lineText(keywordScan.endLine)};
   read.token = keywordScan.code;

@@ -31,8 +31,8 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
 
 // Runs the statement at the scan position from what was remembered of it,
 // if anything can stand in for reading it: an assignment without reading
-// its target, an IF or a RETURN without reading its expression, the ENDFOR
-// of a bound loop without reading its keyword.
+// its target, an IF or a RETURN without reading its expression, a WEND or
+// the ENDFOR of a bound loop without reading its keyword.
 bool Interpreter::runRememberedWork() {
   if (!cachesOn) return false;
   if (runRememberedAssignment()) return true;
@@ -42,7 +42,7 @@ bool Interpreter::runRememberedWork() {
 
 // Reads and runs one statement; false when the block ends before it. A
 // statement's keyword read before is replayed at once; assignments, IF,
-// RETURN and ENDFOR statements are remembered after.
+// RETURN, ENDFOR and WEND statements are remembered after.
 bool Interpreter::runNextStatement(const TokenSet& stopSet) {
   const std::int32_t startLine = scanner_.lineNumber;
   const int startPos = scanner_.linePos;
@@ -58,7 +58,8 @@ bool Interpreter::runNextStatement(const TokenSet& stopSet) {
   statementStarting();
   dispatchStatement();
   if (cachesOn && variableFirst && flow == Flow::normal) rememberAssignment(startLine, startPos);
-  if (cachesOn && (keyword == tok::kwIf || keyword == tok::kwReturn || keyword == tok::kwEndfor)) {
+  if (cachesOn && (keyword == tok::kwIf || keyword == tok::kwReturn || keyword == tok::kwEndfor ||
+                   keyword == tok::kwWend)) {
     rememberStatement(startLine, startPos, keyword);
   }
   return true;
