@@ -366,6 +366,7 @@ class Interpreter : public LibraryContext {
   bool runRememberedReturn(const RememberedStatement& statement);
   void rememberStatement(std::int32_t line, int position, int keyword);
   bool runRememberedEndFor(const RememberedStatement& endFor);
+  bool runRememberedWend(const RememberedStatement& wend);
   void replayRememberedKeyword(const RememberedStatement& statement);
   bool learnKeywordRead(const ScannedToken& keywordScan, RememberedStatement& statement);
   bool learnStatement(std::int32_t line, int position, int keyword, RememberedStatement& statement);

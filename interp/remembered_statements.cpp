@@ -26,13 +26,17 @@ bool Interpreter::runRememberedStatement(const RememberedStatement& statement) {
   switch (statement.keyword) {
     case tok::kwIf: return runRememberedIf(statement);
     case tok::kwReturn: return runRememberedReturn(statement);
-    case tok::kwWend:
-      statementStarting();
-      replayRememberedKeyword(statement);
-      wendStatement();
-      return true;
+    case tok::kwWend: return runRememberedWend(statement);
     default: return runRememberedEndFor(statement);
   }
+}
+
+// The WEND statement at the scan position, as wendStatement runs it.
+bool Interpreter::runRememberedWend(const RememberedStatement& wend) {
+  statementStarting();
+  replayRememberedKeyword(wend);
+  wendStatement();
+  return true;
 }
 
 // What replaying the statement's keyword leaves.
