@@ -360,15 +360,17 @@ class Interpreter : public LibraryContext {
   void rememberAssignment(std::int32_t line, int position);
   std::string_view lineText(std::int32_t number) const;
 
-  // Remembered IF and RETURN statements (interp/remembered_statements.cpp).
+  // Remembered IF, RETURN, ENDFOR and WEND statements
+  // (interp/remembered_statements.cpp).
   bool runRememberedStatement(const RememberedStatement& statement);
   bool runRememberedIf(const RememberedStatement& test);
   bool runRememberedReturn(const RememberedStatement& statement);
   void rememberStatement(std::int32_t line, int position, int keyword);
   bool runRememberedEndFor(const RememberedStatement& endFor);
   bool runRememberedWend(const RememberedStatement& wend);
-  void replayRememberedKeyword(const RememberedStatement& statement);
+  void replayRememberedKeyword(const ScannerMark& read);
   bool learnKeywordRead(const ScannedToken& keywordScan, RememberedStatement& statement);
+  void markAfterKeyword(const ScannedToken& scan, ScannerMark& mark) const;
   bool learnStatement(std::int32_t line, int position, int keyword, RememberedStatement& statement);
   bool learnThen(const ScanPosition& end, ScannerMark& afterThen);
 
@@ -381,7 +383,7 @@ class Interpreter : public LibraryContext {
   ExpressionCache expressionCache_;
   TextStack textStack_;  // the texts of the compiled expression running
   PositionSlots<RememberedAssignment> assignments_;
-  PositionSlots<RememberedStatement> keywordStatements_;  // IF and RETURN
+  PositionSlots<RememberedStatement> keywordStatements_;  // IF, RETURN, ENDFOR, WEND
   PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
   std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table
   ScopeGenerations scopeGenerations_;

@@ -1,14 +1,15 @@
 // IF, RETURN, ENDFOR and WEND statements run again from what their
-// readings found. A statement whose expression has a compiled form (for IF without
-// calls, followed by THEN; for RETURN, a function's number) is learnt
-// after it ran from the scans the token cache remembers. From then on an
-// IF's test is worked out from the compiled form and the scanner put where
-// reading THEN (and BEGIN) leaves it, before the branches run as they
-// always do; a RETURN's value is worked out and stored as the function's
-// result, and the routine ends. Where a step would fault before anything
-// was done, the statement is read its own way, which raises the error. A
-// WEND, and an ENDFOR met while the innermost loop is a bound one, run as
-// they always do with the scanner as reading their keyword leaves it.
+// readings found. A statement whose expression has a compiled form (for
+// IF without calls, followed by THEN; for RETURN, a function's number) is
+// learnt after it ran from the scans the token cache remembers. From then
+// on an IF's test is worked out from the compiled form and the scanner put
+// where reading THEN (and BEGIN) leaves it, before the branches run as
+// they always do; a RETURN's value is worked out and stored as the
+// function's result, and the routine ends. Where a step would fault before
+// anything was done, the statement is read its own way, which raises the
+// error. A WEND, and an ENDFOR met while the innermost loop is a bound
+// one, run as they always do with the scanner as reading their keyword
+// leaves it.
 #include "interp/interpreter.h"
 
 namespace kvn {
@@ -34,16 +35,16 @@ bool Interpreter::runRememberedStatement(const RememberedStatement& statement) {
 // The WEND statement at the scan position, as wendStatement runs it.
 bool Interpreter::runRememberedWend(const RememberedStatement& wend) {
   statementStarting();
-  replayRememberedKeyword(wend);
+  replayRememberedKeyword(wend.keywordRead);
   wendStatement();
   return true;
 }
 
-// What replaying the statement's keyword leaves.
-void Interpreter::replayRememberedKeyword(const RememberedStatement& statement) {
+// What replaying the keyword whose reading left `read` leaves.
+void Interpreter::replayRememberedKeyword(const ScannerMark& read) {
   scanner_.peeked.valid = false;
   scanner_.scannedNumber = LiteralNumber{};
-  scanner_.restore(statement.keywordRead);
+  scanner_.restore(read);
   scanner_.lastFound = FoundRecord::keyword;
 }
 
@@ -53,7 +54,7 @@ bool Interpreter::runRememberedEndFor(const RememberedStatement& endFor) {
   ForLoopBinding* bound = boundInnermostLoop();
   if (bound == nullptr) return false;
   statementStarting();
-  replayRememberedKeyword(endFor);
+  replayRememberedKeyword(endFor.keywordRead);
   runBoundEndFor(*bound);
   return true;
 }
@@ -73,11 +74,7 @@ bool Interpreter::runRememberedIf(const RememberedStatement& test) {
     ifStatement();
     return true;
   }
-  // What replaying THEN (and BEGIN) leaves.
-  scanner_.peeked.valid = false;
-  scanner_.scannedNumber = LiteralNumber{};
-  scanner_.restore(test.afterThen);
-  scanner_.lastFound = FoundRecord::keyword;
+  replayRememberedKeyword(test.afterThen);  // THEN, or BEGIN after it
   runIfBranches(value != 0.0);
   return true;
 }
@@ -121,9 +118,9 @@ bool Interpreter::runRememberedReturn(const RememberedStatement& statement) {
   return true;
 }
 
-// After the IF or RETURN statement that started at (line, position) ran:
-// learns it from the scans the token cache remembers and its
-// expression's compiled form.
+// After the IF, RETURN, ENDFOR or WEND statement that started at (line,
+// position) ran: learns it from the scans the token cache remembers and
+// its expression's compiled form.
 void Interpreter::rememberStatement(std::int32_t line, int position, int keyword) {
   RememberedStatement* statement = keywordStatements_.entry(line, position);
   if (statement == nullptr || errorFlag || statement->failedLearnings >= kMaxFailedLearnings) return;
@@ -162,14 +159,19 @@ bool Interpreter::learnKeywordRead(const ScannedToken& keywordScan, RememberedSt
   if (statement.ready) return true;
   if (keywordScan.endLine < 1 || keywordScan.endLine > lineCount) return false;
   statement.keyword = keywordScan.code;
-  ScannerMark& read = statement.keywordRead;
-  read.position = {keywordScan.endLine, keywordScan.endPos, lineText(keywordScan.endLine)};
-  read.token = keywordScan.code;
-  read.hasText = true;
-  read.tokenText = keywordScan.text;
-  read.literal = LiteralNumber{};
+  markAfterKeyword(keywordScan, statement.keywordRead);
   statement.ready = true;
   return true;
+}
+
+// Into `mark`: the scanner as reading the keyword scanned as `scan` leaves
+// it (its end a line of the script).
+void Interpreter::markAfterKeyword(const ScannedToken& scan, ScannerMark& mark) const {
+  mark.position = {scan.endLine, scan.endPos, lineText(scan.endLine)};
+  mark.token = scan.code;
+  mark.hasText = true;
+  mark.tokenText = scan.text;
+  mark.literal = LiteralNumber{};
 }
 
 // The scanner as reading THEN at `end` (and a BEGIN after it) leaves it,
@@ -182,11 +184,7 @@ bool Interpreter::learnThen(const ScanPosition& end, ScannerMark& afterThen) {
   if (next == nullptr) return false;
   const ScannedToken& last = next->isWord && next->code == tok::kwBegin ? *next : *thenScan;
   if (last.endLine < 1 || last.endLine > lineCount) return false;
-  afterThen.position = {last.endLine, last.endPos, lineText(last.endLine)};
-  afterThen.token = last.code;
-  afterThen.hasText = true;
-  afterThen.tokenText = last.text;
-  afterThen.literal = LiteralNumber{};
+  markAfterKeyword(last, afterThen);
   return true;
 }
 
