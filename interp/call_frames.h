@@ -73,6 +73,11 @@ struct CallFrame {
   // before anything looks at the table (Interpreter::variables).
   std::vector<ScriptArgument> unboundParameters;
   int level = 0;
+  // A call run from its routine's chain (interp/routine_program.h) leaves
+  // the level's shape and generations as they were, since nothing but the
+  // chain sees the level; they are recorded as a binding records them the
+  // moment anything else may (Interpreter::recordDeferredBinding).
+  bool bindingDeferred = false;
 };
 
 // The arguments of one call in progress. A script routine's parameters

@@ -7,6 +7,7 @@ CallFrame& CallStack::pushFrame(std::string_view routineName, ValueType resultTy
   CallFrame& frame = *frames_[frameDepth_++];
   frame.localNames.clear();
   frame.unboundParameters.clear();
+  frame.bindingDeferred = false;
   frame.routineName.assign(routineName);
   frame.resultType = resultType;
   frame.loopBase = loopBase;

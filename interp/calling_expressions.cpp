@@ -43,13 +43,13 @@ class ActiveRun {
 
 }  // namespace
 
-CallingRun Interpreter::runCallingSteps(CompiledExpression& compiled, double& value) {
+CallingRun Interpreter::runCallingSteps(CompiledExpression& compiled, double& value, const void* const* ownLocals) {
   using Op = ExpressionStep::Op;
   const ActiveRun running(compiled);
   double stack[kMaxExpressionStack];
   std::size_t depth = 0;
   bool called = false;
-  const void* const* locals = levelShapes_.storageAt(callDepth);
+  const void* const* locals = ownLocals != nullptr ? ownLocals : levelShapes_.storageAt(callDepth);
   for (const ExpressionStep& step : compiled.steps) {
     switch (step.op) {
       case Op::callChecks:
@@ -69,7 +69,7 @@ CallingRun Interpreter::runCallingSteps(CompiledExpression& compiled, double& va
         runCompiledCall(call, stack + depth);
         called = true;
         stack[depth++] = functionResult(call.routine.resultType);
-        locals = levelShapes_.storageAt(callDepth);
+        if (ownLocals == nullptr) locals = levelShapes_.storageAt(callDepth);
         break;
       }
       default:
@@ -107,7 +107,10 @@ void Interpreter::runCompiledCall(const CompiledCall& call, const double* argume
   scanner_.restore(call.atCall);
   scanner_.peeked.valid = false;
   PrcRecord routine = call.routine;
-  runScriptRoutine(routine, &frame);
+  if (!runRoutineProgram(routine, frame, call.atCall)) {
+    runScriptRoutine(routine, &frame);
+    learnRoutineProgram(routine);
+  }
   prcTable->current() = routine;
   popArgumentFrame();
 }

@@ -177,6 +177,7 @@ void Interpreter::resetScript() {
   assignments_.clear();
   keywordStatements_.clear();
   skips_.clear();
+  routinePrograms_.clear();
   lineCount = 0;
   scanner_.line = {};
   calls_.dropPositions();  // they hold places in the script's text

@@ -26,6 +26,7 @@
 #include "interp/remembered_assignment.h"
 #include "interp/remembered_statement.h"
 #include "interp/remembered_skip.h"
+#include "interp/routine_program.h"
 #include "interp/scanner.h"
 #include "interp/scope_generations.h"
 #include "interp/tokens.h"
@@ -260,6 +261,8 @@ class Interpreter : public LibraryContext {
   ScriptArgument temporaryArgument(const PrmRecord& parameter, ArgumentFrame& frame);
   void bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame);
   void putParameter(const ScriptArgument& argument, int level, CallFrame& frame);
+  void recordBinding(int level, std::uint64_t stampBefore, std::span<const ScriptArgument> parameters);
+  void recordDeferredBinding(CallFrame& frame);
   void putUnboundParameters();
   void forgetUnboundParameters();
   void dropUnboundParameters(CallFrame& frame);
@@ -317,7 +320,9 @@ class Interpreter : public LibraryContext {
   // Compiled expressions (interp/remembered_expressions.cpp).
   friend class ExpressionCompiler;
   bool compiledUsable(const CompiledExpression& compiled);
-  CallingRun runCallingSteps(CompiledExpression& compiled, double& value);
+  // `ownLocals`: the running routine's variables by place, where they are
+  // not the level's (a call run from its routine's chain).
+  CallingRun runCallingSteps(CompiledExpression& compiled, double& value, const void* const* ownLocals = nullptr);
   void callChecksFailing(const CompiledCall& call);
   void runCompiledCall(const CompiledCall& call, const double* arguments);
   double functionResult(ValueType type) const;
@@ -374,6 +379,24 @@ class Interpreter : public LibraryContext {
   bool learnStatement(std::int32_t line, int position, int keyword, RememberedStatement& statement);
   bool learnThen(const ScanPosition& end, ScannerMark& afterThen);
 
+  // Functions run from their chains of remembered statements
+  // (interp/routine_programs.cpp).
+  enum class ChainStop : std::uint8_t {
+    beforeStatement,  // the statement cannot be run from what was remembered
+    testFaulted,      // an IF's test would fault
+    thenUnusable,     // a THEN branch's RETURN cannot be run from what was remembered
+    valueFaulted,     // a RETURN's value would fault before anything was done
+  };
+  bool runRoutineProgram(const PrcRecord& routine, ArgumentFrame& arguments, const ScannerMark& atCall);
+  void runProgramChain(const RoutineProgram& program, const PrcRecord& routine, const void* const* locals,
+                       const ScannerMark& atCall);
+  bool chainStatementUsable(const RememberedStatement& statement, std::uint32_t shape);
+  void continueRoutine(const RoutineProgram& program, const PrcRecord& routine, std::size_t at, ChainStop stop);
+  void standBeforeChainStatement(const RoutineProgram& program, const PrcRecord& routine, std::size_t at);
+  void endChainCall(const ScannerMark& atCall);
+  void learnRoutineProgram(const PrcRecord& routine);
+  bool learnProgramChain(const PrcRecord& routine, RoutineProgram& program);
+
   // Remembered skips over branches not taken (interp/remembered_skips.cpp).
   void skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer);
 
@@ -385,6 +408,7 @@ class Interpreter : public LibraryContext {
   PositionSlots<RememberedAssignment> assignments_;
   PositionSlots<RememberedStatement> keywordStatements_;  // IF, RETURN, ENDFOR, WEND
   PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
+  PositionSlots<RoutineProgram> routinePrograms_;  // by where the routine's statements start
   std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table
   ScopeGenerations scopeGenerations_;
   LevelShapes levelShapes_;

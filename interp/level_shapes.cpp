@@ -46,15 +46,24 @@ std::uint32_t LevelShapes::nextShape(std::uint32_t from, const Name30& name, Val
   if (from >= lastSteps_.size()) lastSteps_.resize(from + 1);
   LastStep& last = lastSteps_[from];
   if (last.to != kEmpty && last.type == type && last.name == name) return last.to;
-  std::string key(reinterpret_cast<const char*>(&from), sizeof from);
-  key.push_back(static_cast<char>(type));
-  key.append(name.view());
-  auto [found, isNew] = steps_.try_emplace(std::move(key), shapes_);
+  auto [found, isNew] = steps_.try_emplace(stepKey(from, name, type), shapes_);
   if (isNew) ++shapes_;
   last.name = name;
   last.type = type;
   last.to = found->second;
   return last.to;
+}
+
+std::uint32_t LevelShapes::knownStep(std::uint32_t from, const Name30& name, ValueType type) const {
+  const auto found = steps_.find(stepKey(from, name, type));
+  return found == steps_.end() ? kUnknown : found->second;
+}
+
+std::string LevelShapes::stepKey(std::uint32_t from, const Name30& name, ValueType type) {
+  std::string key(reinterpret_cast<const char*>(&from), sizeof from);
+  key.push_back(static_cast<char>(type));
+  key.append(name.view());
+  return key;
 }
 
 }  // namespace kvn

@@ -48,6 +48,9 @@ class LevelShapes {
   int placeOf(int level, const void* storage) const;
 
   void added(int level, const Name30& name, ValueType type, const void* storage);
+  // The shape that adding `name` of `type` to a level of shape `from`
+  // gives, where such an addition was made before; kUnknown otherwise.
+  std::uint32_t knownStep(std::uint32_t from, const Name30& name, ValueType type) const;
   void emptied(int level);
 
   // Every level empty and known: the variable table was cleared.
@@ -70,6 +73,7 @@ class LevelShapes {
   };
 
   std::uint32_t nextShape(std::uint32_t from, const Name30& name, ValueType type);
+  static std::string stepKey(std::uint32_t from, const Name30& name, ValueType type);
 
   std::vector<Level> levels_;
   std::vector<LastStep> lastSteps_;  // by the shape the step was made from

@@ -262,6 +262,7 @@ void Interpreter::returnStatement() {
 void Interpreter::dropLocals() {
   if (calls_.frame() == nullptr) return;
   CallFrame& frame = *calls_.frame();
+  recordDeferredBinding(frame);
   const LocalNames& names = frame.localNames;
   const auto level = static_cast<std::int16_t>(callDepth);
   const bool untouched = scopeGenerations_.unchangedSinceBinding(level);

@@ -99,24 +99,41 @@ void Interpreter::bindScriptArguments(ArgumentFrame& arguments, int level, CallF
   const std::size_t count = arguments.scriptArguments.size();
   const bool putLater = cachesOn && varTable->size() + unboundParameterCount_ + count < VarTable::maxRecords;
   if (!putLater) putUnboundParameters();
-  binding_.clear();
   for (const ScriptArgument& argument : arguments.scriptArguments) {
     if (putLater) {
       frame.unboundParameters.push_back(argument);
     } else {
       putParameter(argument, level, frame);
     }
-    levelShapes_.added(level, argument.parameter->name, argument.value.type(), argument.value.address());
-    binding_.push_back(BoundVariable{argument.parameter->name, argument.value.type(), argument.value.address()});
   }
   if (putLater) {
     frame.level = level;
     unboundParameterCount_ += count;
   }
-  // The level's generation is the binding's, set here once for all of them.
-  if (count > 0) ++variableGeneration_;
-  scopeGenerations_.bindingDone(level, stampBefore, binding_);
+  recordBinding(level, stampBefore, arguments.scriptArguments);
   arguments.scriptArguments.clear();
+}
+
+// What binding `parameters` at `level` tells the compiled steps: the
+// level's storage and shape, and the level's generation (set once for
+// them all); `stampBefore` is the level's stamp before the binding.
+void Interpreter::recordBinding(int level, std::uint64_t stampBefore, std::span<const ScriptArgument> parameters) {
+  binding_.clear();
+  for (const ScriptArgument& argument : parameters) {
+    levelShapes_.added(level, argument.parameter->name, argument.value.type(), argument.value.address());
+    binding_.push_back(BoundVariable{argument.parameter->name, argument.value.type(), argument.value.address()});
+  }
+  if (!parameters.empty()) ++variableGeneration_;
+  scopeGenerations_.bindingDone(level, stampBefore, binding_);
+}
+
+// A call run from its routine's chain records its binding when anything
+// but the chain may look at its level: when it goes on as the statement
+// loop runs it, or its parameters go into the table.
+void Interpreter::recordDeferredBinding(CallFrame& frame) {
+  if (!frame.bindingDeferred) return;
+  frame.bindingDeferred = false;
+  recordBinding(frame.level, scopeGenerations_.bindingStarts(frame.level), frame.unboundParameters);
 }
 
 // Puts the parameters bound but not yet in the table there, the
@@ -126,6 +143,7 @@ void Interpreter::putUnboundParameters() {
   const VarRecord kept = varTable->current();
   for (std::size_t i = 0; i < calls_.frameCount(); ++i) {
     CallFrame& frame = calls_.frameAt(i);
+    recordDeferredBinding(frame);
     for (const ScriptArgument& argument : frame.unboundParameters) putParameter(argument, frame.level, frame);
     frame.unboundParameters.clear();
   }
@@ -142,7 +160,10 @@ void Interpreter::dropUnboundParameters(CallFrame& frame) {
 // The frames left by a run cut short whose table was replaced: their
 // parameters are no longer to be put anywhere.
 void Interpreter::forgetUnboundParameters() {
-  for (std::size_t i = 0; i < calls_.frameCount(); ++i) calls_.frameAt(i).unboundParameters.clear();
+  for (std::size_t i = 0; i < calls_.frameCount(); ++i) {
+    calls_.frameAt(i).unboundParameters.clear();
+    calls_.frameAt(i).bindingDeferred = false;
+  }
   unboundParameterCount_ = 0;
 }
 

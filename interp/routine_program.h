@@ -1,0 +1,44 @@
+// A function's body as its remembered statements found it, for calls from
+// compiled expressions: a chain of guards, each `IF test THEN RETURN value
+// ENDIF`, and a last `RETURN value`. A call of such a function runs the
+// chain straight from the remembered statements, without the statement
+// loop, the return position or reading anything: the tests and values
+// from their compiled forms, the parameters read from the call's own
+// storage. What the chain leaves is what running the statements leaves.
+//
+// Every statement of the chain is checked as it is reached, as the
+// statement loop checks it; where one cannot be run from what was
+// remembered, the call goes on from that statement as the statement loop
+// runs it (interp/routine_programs.cpp).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace kvn {
+
+struct RememberedStatement;
+struct RememberedSkip;
+
+// `IF test THEN RETURN value ENDIF`: the IF, the RETURN its THEN branch
+// starts with, and where passing over that branch ends (after ENDIF).
+struct ProgramGuard {
+  const RememberedStatement* test = nullptr;
+  const RememberedStatement* value = nullptr;
+  const RememberedSkip* skip = nullptr;
+};
+
+struct RoutineProgram {
+  bool ready = false;
+  int failedLearnings = 0;
+  // The shape of the routine's level with its parameters bound, which
+  // every expression of the chain was compiled for.
+  std::uint32_t levelShape = 0;
+  std::vector<ProgramGuard> guards;
+  const RememberedStatement* result = nullptr;  // the last RETURN
+};
+
+// The most parameters a function run from its chain may take.
+inline constexpr std::size_t kMaxProgramParameters = 16;
+
+}  // namespace kvn

@@ -1,0 +1,239 @@
+// Functions called from compiled expressions, run from their chains of
+// remembered statements (interp/routine_program.h).
+//
+// A call run from its chain has a frame with its parameters bound but not
+// in the table, as every call whose statements run from compiled steps
+// has, and one call level more; it saves no return position and leaves
+// the scanner alone until its end, where it leaves it as the routine's
+// end leaves it. The chain's expressions read the parameters from the
+// call's own storage, so the level's shape and generations are recorded
+// only when something else may look at the level (recordDeferredBinding).
+// Each statement is checked before it runs as the statement loop would
+// check it; where that fails, the call goes on from the statement as the
+// statement loop runs it, the scanner, return position and binding made
+// first as they would stand there.
+#include "interp/interpreter.h"
+#include "platform/stop_signals.h"
+
+namespace kvn {
+namespace {
+
+// A routine whose chain cannot be learnt (a statement not remembered yet,
+// or not of the chain's kinds) is not tried again after this many calls.
+constexpr int kMaxFailedLearnings = 64;
+// The most guards a chain may have.
+constexpr std::size_t kMaxGuards = 16;
+
+}  // namespace
+
+bool Interpreter::runRoutineProgram(const PrcRecord& routine, ArgumentFrame& arguments, const ScannerMark& atCall) {
+  const RoutineProgram* program = routinePrograms_.find(routine.startLine, routine.startPosition);
+  if (program == nullptr || !program->ready || errorFlag || routine.paramCount < 0) return false;
+  const std::size_t count = arguments.scriptArguments.size();
+  const int level = callDepth + 1;
+  // The parameters must be able to wait outside the table, the level must
+  // be empty and known, and the statement loop's own checks of the stack
+  // must be far from failing.
+  if (count > kMaxProgramParameters || varTable->size() + unboundParameterCount_ + count >= VarTable::maxRecords ||
+      levelShapes_.shapeAt(level) != LevelShapes::kEmpty || nearNestingLimit(0)) {
+    return false;
+  }
+  CallFrame& frame = calls_.pushFrame(routine.name.view(), routine.resultType, loops_.depth());
+  frame.level = level;
+  frame.bindingDeferred = true;
+  const void* locals[kMaxProgramParameters];
+  for (std::size_t i = 0; i < count; ++i) {
+    const ScriptArgument& argument = arguments.scriptArguments[i];
+    frame.unboundParameters.push_back(argument);
+    locals[i] = argument.value.address();
+  }
+  unboundParameterCount_ += count;
+  arguments.scriptArguments.clear();
+  ++callDepth;
+  runProgramChain(*program, routine, locals, atCall);
+  return true;
+}
+
+// The guards' tests in turn, then the RETURN of the first that holds or
+// the last RETURN.
+void Interpreter::runProgramChain(const RoutineProgram& program, const PrcRecord& routine,
+                                  const void* const* locals, const ScannerMark& atCall) {
+  const RememberedStatement* result = program.result;
+  std::size_t at = 0;
+  for (; at < program.guards.size(); ++at) {
+    const ProgramGuard& guard = program.guards[at];
+    endProgramOnStopSignal();
+    if (!chainStatementUsable(*guard.test, program.levelShape)) {
+      continueRoutine(program, routine, at, ChainStop::beforeStatement);
+      return;
+    }
+    statementStarting();
+    double test = 0.0;
+    if (!evaluateSteps(guard.test->expression->steps, locals, textStack_, callArea, test)) {
+      continueRoutine(program, routine, at, ChainStop::testFaulted);
+      return;
+    }
+    if (test != 0.0) {
+      result = guard.value;
+      break;
+    }
+  }
+  const bool inThenBranch = at < program.guards.size();
+  endProgramOnStopSignal();
+  if (!chainStatementUsable(*result, program.levelShape)) {
+    continueRoutine(program, routine, at, inThenBranch ? ChainStop::thenUnusable : ChainStop::beforeStatement);
+    return;
+  }
+  statementStarting();
+  // What running RETURN leaves that nothing after it sets again.
+  scanner_.peeked.valid = false;
+  scanner_.scannedNumber = LiteralNumber{};
+  scanner_.lastFound = FoundRecord::keyword;
+  CompiledExpression& value = *result->expression;
+  double number = 0.0;
+  const bool worked = value.calls.empty()
+                          ? evaluateSteps(value.steps, locals, textStack_, callArea, number)
+                          : runCallingSteps(value, number, locals) == CallingRun::done;
+  if (!worked) {
+    continueRoutine(program, routine, at, ChainStop::valueFaulted);
+    return;
+  }
+  // Storing the result faults where the value's reading ended.
+  scanner_.moveTo(value.end.position);
+  scanner_.literal = value.end.literal;
+  numberResultStorage(routine.resultType).storeNumber(number);
+  endChainCall(atCall);
+}
+
+// Whether the statement may run from what was remembered of it, as the
+// statement loop's check finds where the level has the chain's shape.
+bool Interpreter::chainStatementUsable(const RememberedStatement& statement, std::uint32_t shape) {
+  if (!statement.ready || errorFlag) return false;
+  const CompiledExpression& compiled = *statement.expression;
+  return compiled.state == CompiledExpression::State::compiled && compiled.readsByPlace &&
+         compiled.routineGeneration == routineGeneration_ && compiled.levelShape == shape &&
+         compiled.globalsGeneration == scopeGenerations_.globals() &&
+         samePlace(compiled.end.position, statement.expressionEnd) &&
+         (compiled.parenDepth == 0 || !nearNestingLimit(static_cast<std::size_t>(compiled.parenDepth)));
+}
+
+// The routine's end as the RETURN statement ends it: the frame dropped,
+// the call level and the scanner's place and token those of the call.
+void Interpreter::endChainCall(const ScannerMark& atCall) {
+  CallFrame& frame = *calls_.frame();
+  if (frame.bindingDeferred) {
+    unboundParameterCount_ -= frame.unboundParameters.size();
+    frame.unboundParameters.clear();
+    frame.bindingDeferred = false;
+    calls_.popFrame();
+  } else {
+    dropLocals();  // the parameters went into the table meanwhile
+  }
+  --callDepth;
+  scanner_.moveTo(atCall.position);
+  scanner_.token = atCall.token;
+  scanner_.tokenText.assign(atCall.tokenText);
+}
+
+// The call goes on from the chain's statement `at` as the statement loop
+// runs it: binding recorded, return position saved and the scanner as the
+// statements before left it.
+void Interpreter::continueRoutine(const RoutineProgram& program, const PrcRecord& routine, std::size_t at,
+                                  ChainStop stop) {
+  recordDeferredBinding(*calls_.frame());
+  pushPosition();
+  standBeforeChainStatement(program, routine, at);
+  const bool inThenBranch = at < program.guards.size();
+  switch (stop) {
+    case ChainStop::beforeStatement:
+      runBlock(TokenSet{});
+      break;
+    case ChainStop::testFaulted:
+      readRememberedKeyword();
+      ifStatement();
+      if (flow == Flow::normal) runBlock(TokenSet{});
+      break;
+    case ChainStop::thenUnusable:
+      replayRememberedKeyword(program.guards[at].test->afterThen);
+      runIfBranches(true);
+      if (flow == Flow::normal) runBlock(TokenSet{});
+      break;
+    case ChainStop::valueFaulted:
+      if (inThenBranch) replayRememberedKeyword(program.guards[at].test->afterThen);
+      // What the remembered RETURN left before it read the statement.
+      scanner_.literal = LiteralNumber{};
+      scanner_.token = tok::kwReturn;
+      readRememberedKeyword();
+      returnStatement();
+      break;
+  }
+  if (flow == Flow::leaveRoutine) flow = Flow::normal;
+}
+
+// The scanner as the statement loop leaves it before the chain's
+// statement `at`: at the routine's first statement, or after the ENDIF of
+// the guard before, whose THEN branch was passed over.
+void Interpreter::standBeforeChainStatement(const RoutineProgram& program, const PrcRecord& routine,
+                                            std::size_t at) {
+  if (at == 0) {
+    jumpTo(routine.startLine, routine.startPosition);
+    return;
+  }
+  const ProgramGuard& before = program.guards[at - 1];
+  replayRememberedKeyword(before.test->afterThen);
+  scanner_.restore(before.skip->end);
+  keywordFound(before.skip->end.token);
+}
+
+// After a call of the routine ran its statements: learns its chain from
+// the statements remembered.
+void Interpreter::learnRoutineProgram(const PrcRecord& routine) {
+  if (errorFlag || flow != Flow::normal || routine.paramCount < 0) return;
+  RoutineProgram* program = routinePrograms_.entry(routine.startLine, routine.startPosition);
+  if (program == nullptr || program->ready || program->failedLearnings >= kMaxFailedLearnings) return;
+  if (learnProgramChain(routine, *program)) return;
+  program->guards.clear();
+  ++program->failedLearnings;
+}
+
+bool Interpreter::learnProgramChain(const PrcRecord& routine, RoutineProgram& program) {
+  if (!isNumericKind(routine.resultType)) return false;
+  const auto parameters = parameterLists_.of(routine, *prmTable, routineGeneration_);
+  if (!parameters || parameters->size() > kMaxProgramParameters) return false;
+  // The level's shape once the parameters are bound, as binding them
+  // found it before.
+  std::uint32_t shape = LevelShapes::kEmpty;
+  for (const PrmRecord& parameter : *parameters) {
+    if (parameter.byReference != 0 || !isNumericKind(parameter.valueType)) return false;
+    shape = levelShapes_.knownStep(shape, parameter.name, parameter.valueType);
+    if (shape == LevelShapes::kUnknown) return false;
+  }
+  const auto learnt = [&](const RememberedStatement* statement, int keyword) {
+    return statement != nullptr && statement->ready && statement->keyword == keyword &&
+           statement->expression != nullptr && statement->expression->levelShape == shape;
+  };
+  program.guards.clear();
+  ScanPosition at{routine.startLine, routine.startPosition, {}};
+  for (std::size_t guards = 0; guards <= kMaxGuards; ++guards) {
+    const RememberedStatement* statement = keywordStatements_.find(at.lineNumber, at.linePos);
+    if (learnt(statement, tok::kwReturn)) {
+      program.result = statement;
+      program.levelShape = shape;
+      program.ready = true;
+      return true;
+    }
+    if (!learnt(statement, tok::kwIf)) return false;
+    const ScanPosition& then = statement->afterThen.position;
+    const RememberedStatement* value = keywordStatements_.find(then.lineNumber, then.linePos);
+    const RememberedSkip* skip =
+        skips_.find(then.lineNumber, then.linePos, static_cast<std::size_t>(BranchSkip::thenBranch));
+    if (!learnt(value, tok::kwReturn) || skip == nullptr || !skip->ready || skip->end.token != tok::kwEndif) {
+      return false;
+    }
+    program.guards.push_back(ProgramGuard{statement, value, skip});
+    at = skip->end.position;
+  }
+  return false;
+}
+
+}  // namespace kvn
