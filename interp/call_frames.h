@@ -62,6 +62,19 @@ struct ScriptArgument {
   StoredValue value;  // of the parameter's type; by value: a temporary of the frame; by reference: the variable's
 };
 
+// The most parameters a call run from its routine's chain may pass.
+inline constexpr std::size_t kMaxChainParameters = 16;
+
+// A number's storage, of any numeric type.
+union NumberStorage {
+  double real;
+  std::int16_t integer;
+  std::uint16_t word;
+  std::uint8_t byte;
+  std::int32_t longint;
+  std::uint32_t pointer;
+};
+
 // The frame of a running script routine (and of the outermost one).
 struct CallFrame {
   LocalNames localNames;
@@ -78,6 +91,9 @@ struct CallFrame {
   // chain sees the level; they are recorded as a binding records them the
   // moment anything else may (Interpreter::recordDeferredBinding).
   bool bindingDeferred = false;
+  // The parameters' storage of a call run from its chain; kept with the
+  // frame, as an argument frame's temporaries are, after the call.
+  NumberStorage chainParameters[kMaxChainParameters] = {};
 };
 
 // The arguments of one call in progress. A script routine's parameters

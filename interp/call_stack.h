@@ -44,6 +44,10 @@ class CallStack {
   ArgumentFrame& pushArguments();
   // Drops the innermost argument frame; the one below it, null if none.
   const ArgumentFrame* popArguments();
+  // The innermost argument frame, null if none.
+  const ArgumentFrame* arguments() const {
+    return argumentDepth_ > 0 ? argumentFrames_[argumentDepth_ - 1].get() : nullptr;
+  }
 
   // A slot for the position to return to, to be filled by the caller.
   SavedPosition& pushPosition();

@@ -96,6 +96,7 @@ void Interpreter::callChecksFailing(const CompiledCall& call) {
 // The call of a script function with its arguments worked out, as
 // invokeRoutine makes it.
 void Interpreter::runCompiledCall(const CompiledCall& call, const double* arguments) {
+  if (runRoutineProgram(call, arguments)) return;
   ArgumentFrame& frame = calls_.pushArguments();
   frame.parameters = call.parameters;
   const ParameterList& parameters = *call.parameters;
@@ -107,10 +108,8 @@ void Interpreter::runCompiledCall(const CompiledCall& call, const double* argume
   scanner_.restore(call.atCall);
   scanner_.peeked.valid = false;
   PrcRecord routine = call.routine;
-  if (!runRoutineProgram(routine, frame, call.atCall)) {
-    runScriptRoutine(routine, &frame);
-    learnRoutineProgram(routine);
-  }
+  runScriptRoutine(routine, &frame);
+  learnRoutineProgram(routine);
   prcTable->current() = routine;
   popArgumentFrame();
 }

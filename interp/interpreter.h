@@ -387,10 +387,11 @@ class Interpreter : public LibraryContext {
     thenUnusable,     // a THEN branch's RETURN cannot be run from what was remembered
     valueFaulted,     // a RETURN's value would fault before anything was done
   };
-  bool runRoutineProgram(const PrcRecord& routine, ArgumentFrame& arguments, const ScannerMark& atCall);
-  void runProgramChain(const RoutineProgram& program, const PrcRecord& routine, const void* const* locals,
+  bool runRoutineProgram(const CompiledCall& call, const double* arguments);
+  void runProgramChain(RoutineProgram& program, const PrcRecord& routine, const void* const* locals,
                        const ScannerMark& atCall);
   bool chainStatementUsable(const RememberedStatement& statement, std::uint32_t shape);
+  bool chainUsable(RoutineProgram& program);
   void continueRoutine(const RoutineProgram& program, const PrcRecord& routine, std::size_t at, ChainStop stop);
   void standBeforeChainStatement(const RoutineProgram& program, const PrcRecord& routine, std::size_t at);
   void endChainCall(const ScannerMark& atCall);
@@ -409,6 +410,7 @@ class Interpreter : public LibraryContext {
   PositionSlots<RememberedStatement> keywordStatements_;  // IF, RETURN, ENDFOR, WEND
   PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
   PositionSlots<RoutineProgram> routinePrograms_;  // by where the routine's statements start
+  std::uint64_t rememberedRevision_ = 0;  // raised by every change to a remembered statement or compiled expression
   std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table
   ScopeGenerations scopeGenerations_;
   LevelShapes levelShapes_;

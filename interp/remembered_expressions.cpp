@@ -123,6 +123,7 @@ void Interpreter::rememberExpression(ExpressionKind kind, std::int32_t startLine
       return;
     }
   }
+  ++rememberedRevision_;
   // Looking up the variables must not disturb the records the reading left.
   const VarRecord variableRecord = varTable->current();
   const PrcRecord routineRecord = prcTable->current();

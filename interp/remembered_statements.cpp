@@ -125,6 +125,7 @@ void Interpreter::rememberStatement(std::int32_t line, int position, int keyword
   RememberedStatement* statement = keywordStatements_.entry(line, position);
   if (statement == nullptr || errorFlag || statement->failedLearnings >= kMaxFailedLearnings) return;
   if (learnStatement(line, position, keyword, *statement)) return;
+  ++rememberedRevision_;
   statement->ready = false;
   ++statement->failedLearnings;
 }
@@ -144,6 +145,7 @@ bool Interpreter::learnStatement(std::int32_t line, int position, int keyword, R
     return true;
   }
   if (keywordScan->endLine < 1 || keywordScan->endLine > lineCount) return false;
+  ++rememberedRevision_;
   if (keyword == tok::kwIf && !learnThen(expression->end.position, statement.afterThen)) return false;
   statement.keyword = keyword;
   statement.expression = expression;
@@ -158,6 +160,7 @@ bool Interpreter::learnStatement(std::int32_t line, int position, int keyword, R
 bool Interpreter::learnKeywordRead(const ScannedToken& keywordScan, RememberedStatement& statement) {
   if (statement.ready) return true;
   if (keywordScan.endLine < 1 || keywordScan.endLine > lineCount) return false;
+  ++rememberedRevision_;
   statement.keyword = keywordScan.code;
   markAfterKeyword(keywordScan, statement.keywordRead);
   statement.ready = true;

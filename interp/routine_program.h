@@ -31,14 +31,18 @@ struct ProgramGuard {
 struct RoutineProgram {
   bool ready = false;
   int failedLearnings = 0;
+  // What every statement of the chain was last found usable under: the
+  // interpreter's revision of remembered work, the routine table's and the
+  // globals' generations; the deepest nesting of parentheses among them.
+  std::uint64_t checkedRevision = 0;
+  std::uint64_t checkedRoutines = 0;
+  std::uint64_t checkedGlobals = 0;
+  int parenDepth = 0;
   // The shape of the routine's level with its parameters bound, which
   // every expression of the chain was compiled for.
   std::uint32_t levelShape = 0;
   std::vector<ProgramGuard> guards;
   const RememberedStatement* result = nullptr;  // the last RETURN
 };
-
-// The most parameters a function run from its chain may take.
-inline constexpr std::size_t kMaxProgramParameters = 16;
 
 }  // namespace kvn

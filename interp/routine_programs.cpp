@@ -12,6 +12,8 @@
 // check it; where that fails, the call goes on from the statement as the
 // statement loop runs it, the scanner, return position and binding made
 // first as they would stand there.
+#include <algorithm>
+
 #include "interp/interpreter.h"
 #include "platform/stop_signals.h"
 
@@ -26,44 +28,59 @@ constexpr std::size_t kMaxGuards = 16;
 
 }  // namespace
 
-bool Interpreter::runRoutineProgram(const PrcRecord& routine, ArgumentFrame& arguments, const ScannerMark& atCall) {
-  const RoutineProgram* program = routinePrograms_.find(routine.startLine, routine.startPosition);
+// The call of a script function with its arguments worked out, as
+// runCompiledCall makes it, from the routine's chain; false, nothing done,
+// where the call is to run its statements.
+bool Interpreter::runRoutineProgram(const CompiledCall& call, const double* arguments) {
+  const PrcRecord& routine = call.routine;
+  RoutineProgram* program = routinePrograms_.find(routine.startLine, routine.startPosition);
   if (program == nullptr || !program->ready || errorFlag || routine.paramCount < 0) return false;
-  const std::size_t count = arguments.scriptArguments.size();
+  const ParameterList& parameters = *call.parameters;
+  const std::size_t count = parameters.size();
   const int level = callDepth + 1;
-  // The parameters must be able to wait outside the table, the level must
-  // be empty and known, and the statement loop's own checks of the stack
-  // must be far from failing.
-  if (count > kMaxProgramParameters || varTable->size() + unboundParameterCount_ + count >= VarTable::maxRecords ||
-      levelShapes_.shapeAt(level) != LevelShapes::kEmpty || nearNestingLimit(0)) {
+  // The parameters must be able to wait outside the table and the level
+  // must be empty and known. The stack is far from the statement loop's
+  // limit: the call's checks have just found it so.
+  if (count > kMaxChainParameters || varTable->size() + unboundParameterCount_ + count >= VarTable::maxRecords ||
+      levelShapes_.shapeAt(level) != LevelShapes::kEmpty) {
     return false;
   }
   CallFrame& frame = calls_.pushFrame(routine.name.view(), routine.resultType, loops_.depth());
   frame.level = level;
   frame.bindingDeferred = true;
-  const void* locals[kMaxProgramParameters];
+  const void* locals[kMaxChainParameters];
   for (std::size_t i = 0; i < count; ++i) {
-    const ScriptArgument& argument = arguments.scriptArguments[i];
-    frame.unboundParameters.push_back(argument);
-    locals[i] = argument.value.address();
+    NumberStorage& storage = frame.chainParameters[i];
+    storage.real = 0.0;
+    const StoredValue value(parameters[i].valueType, &storage);
+    value.storeNumber(arguments[i]);
+    frame.unboundParameters.push_back(ScriptArgument{&parameters[i], value});
+    locals[i] = &storage;
   }
   unboundParameterCount_ += count;
-  arguments.scriptArguments.clear();
+  scanner_.restore(call.atCall);
+  scanner_.peeked.valid = false;
   ++callDepth;
-  runProgramChain(*program, routine, locals, atCall);
+  runProgramChain(*program, routine, locals, call.atCall);
+  prcTable->current() = routine;
+  // The call area's arguments as the end of a call leaves them.
+  if (const ArgumentFrame* below = calls_.arguments()) {
+    callArea.arguments.assign(below->slots.begin(), below->slots.end());
+  }
   return true;
 }
 
 // The guards' tests in turn, then the RETURN of the first that holds or
 // the last RETURN.
-void Interpreter::runProgramChain(const RoutineProgram& program, const PrcRecord& routine,
-                                  const void* const* locals, const ScannerMark& atCall) {
+void Interpreter::runProgramChain(RoutineProgram& program, const PrcRecord& routine, const void* const* locals,
+                                  const ScannerMark& atCall) {
+  const bool checked = chainUsable(program);
   const RememberedStatement* result = program.result;
   std::size_t at = 0;
   for (; at < program.guards.size(); ++at) {
     const ProgramGuard& guard = program.guards[at];
     endProgramOnStopSignal();
-    if (!chainStatementUsable(*guard.test, program.levelShape)) {
+    if (!checked && !chainStatementUsable(*guard.test, program.levelShape)) {
       continueRoutine(program, routine, at, ChainStop::beforeStatement);
       return;
     }
@@ -80,7 +97,7 @@ void Interpreter::runProgramChain(const RoutineProgram& program, const PrcRecord
   }
   const bool inThenBranch = at < program.guards.size();
   endProgramOnStopSignal();
-  if (!chainStatementUsable(*result, program.levelShape)) {
+  if (!checked && !chainStatementUsable(*result, program.levelShape)) {
     continueRoutine(program, routine, at, inThenBranch ? ChainStop::thenUnusable : ChainStop::beforeStatement);
     return;
   }
@@ -103,6 +120,30 @@ void Interpreter::runProgramChain(const RoutineProgram& program, const PrcRecord
   scanner_.literal = value.end.literal;
   numberResultStorage(routine.resultType).storeNumber(number);
   endChainCall(atCall);
+}
+
+// Whether every statement of the chain may run from what was remembered
+// of it: known at once while nothing remembered, no routine and no global
+// changed since all of them were last found so.
+bool Interpreter::chainUsable(RoutineProgram& program) {
+  if (errorFlag) return false;
+  if (program.checkedRevision != rememberedRevision_ || program.checkedRoutines != routineGeneration_ ||
+      program.checkedGlobals != scopeGenerations_.globals()) {
+    int parenDepth = program.result->expression->parenDepth;
+    for (const ProgramGuard& guard : program.guards) {
+      if (!chainStatementUsable(*guard.test, program.levelShape) ||
+          !chainStatementUsable(*guard.value, program.levelShape)) {
+        return false;
+      }
+      parenDepth = std::max({parenDepth, guard.test->expression->parenDepth, guard.value->expression->parenDepth});
+    }
+    if (!chainStatementUsable(*program.result, program.levelShape)) return false;
+    program.checkedRevision = rememberedRevision_;
+    program.checkedRoutines = routineGeneration_;
+    program.checkedGlobals = scopeGenerations_.globals();
+    program.parenDepth = parenDepth;
+  }
+  return program.parenDepth == 0 || !nearNestingLimit(static_cast<std::size_t>(program.parenDepth));
 }
 
 // Whether the statement may run from what was remembered of it, as the
@@ -199,7 +240,7 @@ void Interpreter::learnRoutineProgram(const PrcRecord& routine) {
 bool Interpreter::learnProgramChain(const PrcRecord& routine, RoutineProgram& program) {
   if (!isNumericKind(routine.resultType)) return false;
   const auto parameters = parameterLists_.of(routine, *prmTable, routineGeneration_);
-  if (!parameters || parameters->size() > kMaxProgramParameters) return false;
+  if (!parameters || parameters->size() > kMaxChainParameters) return false;
   // The level's shape once the parameters are bound, as binding them
   // found it before.
   std::uint32_t shape = LevelShapes::kEmpty;
