@@ -392,7 +392,8 @@ class Interpreter : public LibraryContext {
                        const ScannerMark& atCall);
   bool chainStatementUsable(const RememberedStatement& statement, std::uint32_t shape);
   bool chainUsable(RoutineProgram& program);
-  void continueRoutine(const RoutineProgram& program, const PrcRecord& routine, std::size_t at, ChainStop stop);
+  void continueRoutine(const RoutineProgram& program, const PrcRecord& routine, std::size_t at, ChainStop stop,
+                       const ScannerMark& atCall);
   void standBeforeChainStatement(const RoutineProgram& program, const PrcRecord& routine, std::size_t at);
   void endChainCall(const ScannerMark& atCall);
   void learnRoutineProgram(const PrcRecord& routine);

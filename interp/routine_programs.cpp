@@ -5,7 +5,8 @@
 // in the table, as every call whose statements run from compiled steps
 // has, and one call level more; it saves no return position and leaves
 // the scanner alone until its end, where it leaves it as the routine's
-// end leaves it. The chain's expressions read the parameters from the
+// end leaves it (nothing in between reads it: a call restores its own
+// place, a fault after a call moves to where it is raised). The chain's expressions read the parameters from the
 // call's own storage, so the level's shape and generations are recorded
 // only when something else may look at the level (recordDeferredBinding).
 // Each statement is checked before it runs as the statement loop would
@@ -58,8 +59,6 @@ bool Interpreter::runRoutineProgram(const CompiledCall& call, const double* argu
     locals[i] = &storage;
   }
   unboundParameterCount_ += count;
-  scanner_.restore(call.atCall);
-  scanner_.peeked.valid = false;
   ++callDepth;
   runProgramChain(*program, routine, locals, call.atCall);
   prcTable->current() = routine;
@@ -81,13 +80,13 @@ void Interpreter::runProgramChain(RoutineProgram& program, const PrcRecord& rout
     const ProgramGuard& guard = program.guards[at];
     endProgramOnStopSignal();
     if (!checked && !chainStatementUsable(*guard.test, program.levelShape)) {
-      continueRoutine(program, routine, at, ChainStop::beforeStatement);
+      continueRoutine(program, routine, at, ChainStop::beforeStatement, atCall);
       return;
     }
     statementStarting();
     double test = 0.0;
     if (!evaluateSteps(guard.test->expression->steps, locals, textStack_, callArea, test)) {
-      continueRoutine(program, routine, at, ChainStop::testFaulted);
+      continueRoutine(program, routine, at, ChainStop::testFaulted, atCall);
       return;
     }
     if (test != 0.0) {
@@ -98,7 +97,8 @@ void Interpreter::runProgramChain(RoutineProgram& program, const PrcRecord& rout
   const bool inThenBranch = at < program.guards.size();
   endProgramOnStopSignal();
   if (!checked && !chainStatementUsable(*result, program.levelShape)) {
-    continueRoutine(program, routine, at, inThenBranch ? ChainStop::thenUnusable : ChainStop::beforeStatement);
+    continueRoutine(program, routine, at, inThenBranch ? ChainStop::thenUnusable : ChainStop::beforeStatement,
+                    atCall);
     return;
   }
   statementStarting();
@@ -112,7 +112,7 @@ void Interpreter::runProgramChain(RoutineProgram& program, const PrcRecord& rout
                           ? evaluateSteps(value.steps, locals, textStack_, callArea, number)
                           : runCallingSteps(value, number, locals) == CallingRun::done;
   if (!worked) {
-    continueRoutine(program, routine, at, ChainStop::valueFaulted);
+    continueRoutine(program, routine, at, ChainStop::valueFaulted, atCall);
     return;
   }
   // Storing the result faults where the value's reading ended.
@@ -177,11 +177,13 @@ void Interpreter::endChainCall(const ScannerMark& atCall) {
 }
 
 // The call goes on from the chain's statement `at` as the statement loop
-// runs it: binding recorded, return position saved and the scanner as the
-// statements before left it.
+// runs it: binding recorded, the scanner as the call left it saved as the
+// return position, then put where the statements before left it.
 void Interpreter::continueRoutine(const RoutineProgram& program, const PrcRecord& routine, std::size_t at,
-                                  ChainStop stop) {
+                                  ChainStop stop, const ScannerMark& atCall) {
   recordDeferredBinding(*calls_.frame());
+  scanner_.restore(atCall);
+  scanner_.peeked.valid = false;
   pushPosition();
   standBeforeChainStatement(program, routine, at);
   const bool inThenBranch = at < program.guards.size();
