@@ -1,6 +1,7 @@
 // A function's body as its remembered statements found it, for calls from
 // compiled expressions: a chain of guards, each `IF test THEN RETURN value
-// ENDIF`, and a last `RETURN value`. A call of such a function runs the
+// ENDIF`, and a last `RETURN value`, after the guards or in the ELSE
+// branch of the last of them. A call of such a function runs the
 // chain straight from the remembered statements, without the statement
 // loop, the return position or reading anything: the tests and values
 // from their compiled forms, the parameters read from the call's own
@@ -21,7 +22,8 @@ struct RememberedStatement;
 struct RememberedSkip;
 
 // `IF test THEN RETURN value ENDIF`: the IF, the RETURN its THEN branch
-// starts with, and where passing over that branch ends (after ENDIF).
+// starts with, and where passing over that branch ends (after ENDIF, or
+// after ELSE for the last guard).
 struct ProgramGuard {
   const RememberedStatement* test = nullptr;
   const RememberedStatement* value = nullptr;
@@ -43,6 +45,7 @@ struct RoutineProgram {
   std::uint32_t levelShape = 0;
   std::vector<ProgramGuard> guards;
   const RememberedStatement* result = nullptr;  // the last RETURN
+  bool resultInElse = false;                    // it begins the last guard's ELSE branch
 };
 
 }  // namespace kvn

@@ -187,8 +187,14 @@ void Interpreter::continueRoutine(const RoutineProgram& program, const PrcRecord
   pushPosition();
   standBeforeChainStatement(program, routine, at);
   const bool inThenBranch = at < program.guards.size();
+  // The last RETURN in an ELSE branch runs in the branch's block.
+  const bool inElseBranch = !inThenBranch && program.resultInElse;
   switch (stop) {
     case ChainStop::beforeStatement:
+      if (inElseBranch) {
+        runBlock(TokenSet{tok::kwEndif});
+        if (flow != Flow::normal) break;
+      }
       runBlock(TokenSet{});
       break;
     case ChainStop::testFaulted:
@@ -270,11 +276,21 @@ bool Interpreter::learnProgramChain(const PrcRecord& routine, RoutineProgram& pr
     const RememberedStatement* value = keywordStatements_.find(then.lineNumber, then.linePos);
     const RememberedSkip* skip =
         skips_.find(then.lineNumber, then.linePos, static_cast<std::size_t>(BranchSkip::thenBranch));
-    if (!learnt(value, tok::kwReturn) || skip == nullptr || !skip->ready || skip->end.token != tok::kwEndif) {
+    if (!learnt(value, tok::kwReturn) || skip == nullptr || !skip->ready ||
+        (skip->end.token != tok::kwEndif && skip->end.token != tok::kwElse)) {
       return false;
     }
     program.guards.push_back(ProgramGuard{statement, value, skip});
     at = skip->end.position;
+    if (skip->end.token == tok::kwElse) {
+      const RememberedStatement* result = keywordStatements_.find(at.lineNumber, at.linePos);
+      if (!learnt(result, tok::kwReturn)) return false;
+      program.result = result;
+      program.resultInElse = true;
+      program.levelShape = shape;
+      program.ready = true;
+      return true;
+    }
   }
   return false;
 }
