@@ -94,31 +94,52 @@ TEST(Reload, ABuiltInTakenByAScriptFunctionIsNoLongerCompiledAsTheBuiltIn) {
 
 // A script error deep in a recursion leaves every call's frame and
 // variables behind; the next run of the same script works as the first.
+// In the second script the calls of Down that run when the error comes
+// run from the function's chain of remembered statements.
 TEST(Reload, ARunCutShortDeepInARecursionLeavesNothingToTheNextRun) {
-  const std::string script =
-      "GLOBAL result : LONGINT; limit : LONGINT = 5; i : LONGINT ENDVAR\n"
-      "FUNCTION Down(n : LONGINT, k : LONGINT) : LONGINT\n"
-      "  IF n = limit THEN RETURN unknown ENDIF\n"
-      "  IF n < 1 THEN RETURN k ENDIF\n"
-      "  RETURN Down(n - 1, k + n)\n"
-      "ENDFUNC\n"
-      "PROCEDURE MAIN\n"
-      "  FOR i := 1 TO 4\n"
-      "    result := result + Down(i, 0)\n"
-      "  ENDFOR\n"
-      "  result := result + Down(20, 0)\n"
-      "ENDPROC\n";
-  RecordingInterpreter interp;
-  loadText(interp, script);
-  EXPECT_THROW(interp.run("MAIN"), ScriptAbort);
-  EXPECT_EQ(interp.reported.line, 3);
-  EXPECT_EQ(globalResult(interp), 1 + 3 + 6 + 10);
+  struct Case {
+    const char* function;
+    int errorLine;
+  };
+  const Case cases[] = {
+      {"FUNCTION Down(n : LONGINT, k : LONGINT) : LONGINT\n"
+       "  IF n = limit THEN RETURN unknown ENDIF\n"
+       "  IF n < 1 THEN RETURN k ENDIF\n"
+       "  RETURN Down(n - 1, k + n)\n"
+       "ENDFUNC\n",
+       3},
+      {"FUNCTION Check(n : LONGINT) : LONGINT\n"
+       "  IF n = limit THEN RETURN unknown ENDIF\n"
+       "  RETURN 0\n"
+       "ENDFUNC\n"
+       "FUNCTION Down(n : LONGINT, k : LONGINT) : LONGINT\n"
+       "  IF n < 1 THEN RETURN k ENDIF\n"
+       "  RETURN Check(n) + Down(n - 1, k + n)\n"
+       "ENDFUNC\n",
+       3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.function);
+    const std::string script = std::string("GLOBAL result : LONGINT; limit : LONGINT = 5; i : LONGINT ENDVAR\n") +
+                               c.function +
+                               "PROCEDURE MAIN\n"
+                               "  FOR i := 1 TO 4\n"
+                               "    result := result + Down(i, 0)\n"
+                               "  ENDFOR\n"
+                               "  result := result + Down(20, 0)\n"
+                               "ENDPROC\n";
+    RecordingInterpreter interp;
+    loadText(interp, script);
+    EXPECT_THROW(interp.run("MAIN"), ScriptAbort);
+    EXPECT_EQ(interp.reported.line, c.errorLine);
+    EXPECT_EQ(globalResult(interp), 1 + 3 + 6 + 10);
 
-  ASSERT_TRUE(interp.varTable->findByKey(-1, "LIMIT"));
-  interp.varTable->current().value.longint() = -1;
-  interp.run("MAIN");
-  EXPECT_FALSE(interp.errorFlag) << interp.reported.message;
-  EXPECT_EQ(globalResult(interp), 2 * 20 + 210);
+    ASSERT_TRUE(interp.varTable->findByKey(-1, "LIMIT"));
+    interp.varTable->current().value.longint() = -1;
+    interp.run("MAIN");
+    EXPECT_FALSE(interp.errorFlag) << interp.reported.message;
+    EXPECT_EQ(globalResult(interp), 2 * 20 + 210);
+  }
 }
 
 }  // namespace
