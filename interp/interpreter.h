@@ -392,6 +392,10 @@ class Interpreter : public LibraryContext {
                        const ScannerMark& atCall);
   bool chainStatementUsable(const RememberedStatement& statement, std::uint32_t shape);
   bool chainUsable(RoutineProgram& program);
+  bool chainCheckedNow(const RoutineProgram& program) const {
+    return program.checkedRevision == rememberedRevision_ && program.checkedRoutines == routineGeneration_ &&
+           program.checkedGlobals == scopeGenerations_.globals();
+  }
   void continueRoutine(const RoutineProgram& program, const PrcRecord& routine, std::size_t at, ChainStop stop,
                        const ScannerMark& atCall);
   void standBeforeChainStatement(const RoutineProgram& program, const PrcRecord& routine, std::size_t at);

@@ -46,7 +46,7 @@ bool Interpreter::runRoutineProgram(const CompiledCall& call, const double* argu
       levelShapes_.shapeAt(level) != LevelShapes::kEmpty) {
     return false;
   }
-  CallFrame& frame = calls_.pushFrame(routine.name.view(), routine.resultType, loops_.depth());
+  CallFrame& frame = calls_.pushUnnamedFrame(routine.resultType, loops_.depth());
   frame.level = level;
   frame.bindingDeferred = true;
   const void* locals[kMaxChainParameters];
@@ -127,8 +127,7 @@ void Interpreter::runProgramChain(RoutineProgram& program, const PrcRecord& rout
 // changed since all of them were last found so.
 bool Interpreter::chainUsable(RoutineProgram& program) {
   if (errorFlag) return false;
-  if (program.checkedRevision != rememberedRevision_ || program.checkedRoutines != routineGeneration_ ||
-      program.checkedGlobals != scopeGenerations_.globals()) {
+  if (!chainCheckedNow(program)) {
     int parenDepth = program.result->expression->parenDepth;
     for (const ProgramGuard& guard : program.guards) {
       if (!chainStatementUsable(*guard.test, program.levelShape) ||
@@ -181,6 +180,7 @@ void Interpreter::endChainCall(const ScannerMark& atCall) {
 // return position, then put where the statements before left it.
 void Interpreter::continueRoutine(const RoutineProgram& program, const PrcRecord& routine, std::size_t at,
                                   ChainStop stop, const ScannerMark& atCall) {
+  calls_.frame()->routineName = routine.name;
   recordDeferredBinding(*calls_.frame());
   scanner_.restore(atCall);
   scanner_.peeked.valid = false;

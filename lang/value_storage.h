@@ -26,13 +26,18 @@ inline double readNumber(ValueType type, const void* storage) {
 // Stores a real into a numeric variable: REAL as it is; the integer types
 // truncated toward zero and cut to their width (a real beyond 32 bits is
 // run-time error 207).
-// A REAL and a LONGINT in range, the most frequent stores, are inline.
+// A REAL, and a LONGINT or an INTEGER in range, the most frequent stores,
+// are inline.
 void storeNumberConverted(ValueType type, void* storage, double value);
 inline void storeNumber(ValueType type, void* storage, double value) {
+  const bool inRange = value >= -2147483648.0 && value <= 2147483647.0;
   if (type == ValueType::real) {
     *static_cast<double*>(storage) = value;
-  } else if (type == ValueType::longint && value >= -2147483648.0 && value <= 2147483647.0) {
+  } else if (type == ValueType::longint && inRange) {
     *static_cast<std::int32_t*>(storage) = static_cast<std::int32_t>(value);
+  } else if (type == ValueType::integer && inRange) {
+    const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
+    *static_cast<std::int16_t*>(storage) = static_cast<std::int16_t>(bits & 0xFFFF);
   } else {
     storeNumberConverted(type, storage, value);
   }
