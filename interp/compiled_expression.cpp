@@ -16,19 +16,6 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* 
   using Op = ExpressionStep::Op;
   double stack[kMaxExpressionStack];
   std::size_t depth = 0;
-  // A number alone, or a variable compared with a constant (the test of
-  // so many IF statements), cannot fault: worked out at once.
-  if (steps.size() == 1 && steps[0].op <= Op::booleanVariable) {
-    applyNumberStep(steps[0], stack, depth, locals);
-    value = stack[0];
-    return true;
-  }
-  if (steps.size() == 3 && steps[2].op == Op::compare && steps[1].op == Op::constant &&
-      steps[0].op <= Op::booleanVariable) {
-    applyNumberStep(steps[0], stack, depth, locals);
-    value = numberSteps::truth(relationHolds(steps[2].relation, stack[0], steps[1].constant));
-    return true;
-  }
   StackText* texts = scratch.texts;
   std::size_t textDepth = 0;
   for (const ExpressionStep& step : steps) {

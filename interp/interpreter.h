@@ -437,18 +437,6 @@ inline bool Interpreter::assignmentHolds(const RememberedAssignment& assignment)
          assignment.routineGeneration == routineGeneration_ && assignment.callDepth == callDepth;
 }
 
-// Inline: every compiled call and every compiled expression with
-// parentheses asks it.
-inline bool Interpreter::nearNestingLimit(std::size_t depth) const {
-  if (stackBase_ == nullptr) return false;
-  // Generous: each level of the token path's descent takes well under this.
-  const std::size_t reserve = (64u << 10) + depth * (4u << 10);
-  const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  if (here >= stackBase_) return false;
-  const auto used = static_cast<std::size_t>(stackBase_ - here);
-  return used + reserve > stackLimit_;
-}
-
 // While it lives, the scan position is a place in the script being run:
 // a run-time error then names its line and offset.
 class RunningScript {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "interp/compiled_expression.h"
 #include "interp/relations.h"
@@ -129,6 +130,33 @@ inline bool truncatesToLongint(double value) {
       return binaryTruth(stack, depth, [](double a, double b) { return (a != 0.0) == (b != 0.0); });
     default: return false;
   }
+}
+
+// The value of an IF's test or a RETURN's value: a number alone or a
+// variable compared with a constant, which most of them are and which
+// cannot fault, at once; any other through evaluateSteps.
+inline bool evaluateStatementSteps(const std::vector<ExpressionStep>& steps, const void* const* locals,
+                                   TextStack& scratch, CallArea& results, double& value) {
+  using Op = ExpressionStep::Op;
+  const std::size_t count = steps.size();
+  if (count == 1 || count == 3) {
+    const ExpressionStep& first = steps[0];
+    if (first.op <= Op::booleanVariable) {
+      double number = 0.0;
+      std::size_t depth = 0;
+      if (count == 1) {
+        applyNumberStep(first, &number, depth, locals);
+        value = number;
+        return true;
+      }
+      if (steps[2].op == Op::compare && steps[1].op == Op::constant) {
+        applyNumberStep(first, &number, depth, locals);
+        value = numberSteps::truth(relationHolds(steps[2].relation, number, steps[1].constant));
+        return true;
+      }
+    }
+  }
+  return evaluateSteps(steps, locals, scratch, results, value);
 }
 
 }  // namespace kvn

@@ -11,6 +11,7 @@
 // one, run as they always do with the scanner as reading their keyword
 // leaves it.
 #include "interp/interpreter.h"
+#include "interp/number_steps.h"
 
 namespace kvn {
 namespace {
@@ -69,7 +70,7 @@ bool Interpreter::runRememberedIf(const RememberedStatement& test) {
   }
   statementStarting();
   double value = 0.0;
-  if (!evaluateSteps(condition.steps, levelShapes_.storageAt(callDepth), textStack_, callArea, value)) {
+  if (!evaluateStatementSteps(condition.steps, levelShapes_.storageAt(callDepth), textStack_, callArea, value)) {
     readRememberedKeyword();
     ifStatement();
     return true;
@@ -103,7 +104,7 @@ bool Interpreter::runRememberedReturn(const RememberedStatement& statement) {
   double result = 0.0;
   const bool worked =
       value.calls.empty()
-          ? evaluateSteps(value.steps, levelShapes_.storageAt(callDepth), textStack_, callArea, result)
+          ? evaluateStatementSteps(value.steps, levelShapes_.storageAt(callDepth), textStack_, callArea, result)
           : runCallingSteps(value, result) == CallingRun::done;
   if (!worked) {
     // Nothing was done: the statement its own way, which raises the error.

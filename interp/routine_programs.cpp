@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "interp/interpreter.h"
+#include "interp/number_steps.h"
 #include "platform/stop_signals.h"
 
 namespace kvn {
@@ -85,7 +86,7 @@ void Interpreter::runProgramChain(RoutineProgram& program, const PrcRecord& rout
     }
     statementStarting();
     double test = 0.0;
-    if (!evaluateSteps(guard.test->expression->steps, locals, textStack_, callArea, test)) {
+    if (!evaluateStatementSteps(guard.test->expression->steps, locals, textStack_, callArea, test)) {
       continueRoutine(program, routine, at, ChainStop::testFaulted, atCall);
       return;
     }
@@ -109,7 +110,7 @@ void Interpreter::runProgramChain(RoutineProgram& program, const PrcRecord& rout
   CompiledExpression& value = *result->expression;
   double number = 0.0;
   const bool worked = value.calls.empty()
-                          ? evaluateSteps(value.steps, locals, textStack_, callArea, number)
+                          ? evaluateStatementSteps(value.steps, locals, textStack_, callArea, number)
                           : runCallingSteps(value, number, locals) == CallingRun::done;
   if (!worked) {
     continueRoutine(program, routine, at, ChainStop::valueFaulted, atCall);

@@ -30,12 +30,13 @@ inline double readNumber(ValueType type, const void* storage) {
 // are inline.
 void storeNumberConverted(ValueType type, void* storage, double value);
 inline void storeNumber(ValueType type, void* storage, double value) {
-  const bool inRange = value >= -2147483648.0 && value <= 2147483647.0;
   if (type == ValueType::real) {
     *static_cast<double*>(storage) = value;
-  } else if (type == ValueType::longint && inRange) {
+  } else if (!(value >= -2147483648.0 && value <= 2147483647.0)) {
+    storeNumberConverted(type, storage, value);
+  } else if (type == ValueType::longint) {
     *static_cast<std::int32_t*>(storage) = static_cast<std::int32_t>(value);
-  } else if (type == ValueType::integer && inRange) {
+  } else if (type == ValueType::integer) {
     const auto bits = static_cast<std::uint32_t>(static_cast<std::int32_t>(value));
     *static_cast<std::int16_t*>(storage) = static_cast<std::int16_t>(bits & 0xFFFF);
   } else {
