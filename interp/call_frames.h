@@ -39,18 +39,21 @@ class LocalNames {
   std::vector<Name30> names_;
 };
 
+// A number's storage, of any numeric type.
+union NumberStorage {
+  double real;
+  std::int16_t integer;
+  std::uint16_t word;
+  std::uint8_t byte;
+  std::int32_t longint;
+  std::uint32_t pointer;
+};
+
 // Storage for one by-value argument: of a system function or EXTERNAL call
 // for the call, of a script routine for as long as the routine runs. The
 // slot or parameter that refers to it carries its type.
 struct ArgumentTemporary {
-  union {
-    double real;
-    std::int16_t integer;
-    std::uint16_t word;
-    std::uint8_t byte;
-    std::int32_t longint;
-    std::uint32_t pointer;
-  } number{};
+  NumberStorage number{};
   std::uint8_t string[limits::stringLength + 1] = {};
   PcharStorage pchar;
 };
@@ -64,16 +67,6 @@ struct ScriptArgument {
 
 // The most parameters a call run from its routine's chain may pass.
 inline constexpr std::size_t kMaxChainParameters = 16;
-
-// A number's storage, of any numeric type.
-union NumberStorage {
-  double real;
-  std::int16_t integer;
-  std::uint16_t word;
-  std::uint8_t byte;
-  std::int32_t longint;
-  std::uint32_t pointer;
-};
 
 // The frame of a running script routine (and of the outermost one).
 struct CallFrame {

@@ -109,7 +109,7 @@ void Interpreter::runCompiledCall(const CompiledCall& call, const double* argume
   scanner_.peeked.valid = false;
   PrcRecord routine = call.routine;
   runScriptRoutine(routine, &frame);
-  learnRoutineProgram(routine);
+  learnRoutineProgram(routine, parameters);
   prcTable->current() = routine;
   popArgumentFrame();
 }

@@ -400,8 +400,8 @@ class Interpreter : public LibraryContext {
                        const ScannerMark& atCall);
   void standBeforeChainStatement(const RoutineProgram& program, const PrcRecord& routine, std::size_t at);
   void endChainCall(const ScannerMark& atCall);
-  void learnRoutineProgram(const PrcRecord& routine);
-  bool learnProgramChain(const PrcRecord& routine, RoutineProgram& program);
+  void learnRoutineProgram(const PrcRecord& routine, const ParameterList& parameters);
+  bool learnProgramChain(const PrcRecord& routine, const ParameterList& parameters, RoutineProgram& program);
 
   // Remembered skips over branches not taken (interp/remembered_skips.cpp).
   void skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer);

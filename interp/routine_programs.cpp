@@ -6,9 +6,10 @@
 // has, and one call level more; it saves no return position and leaves
 // the scanner alone until its end, where it leaves it as the routine's
 // end leaves it (nothing in between reads it: a call restores its own
-// place, a fault after a call moves to where it is raised). The chain's expressions read the parameters from the
-// call's own storage, so the level's shape and generations are recorded
-// only when something else may look at the level (recordDeferredBinding).
+// place, a fault after a call moves to where it is raised). The chain's
+// expressions read the parameters from the call's own storage, so the
+// level's shape and generations are recorded only when something else
+// may look at the level (recordDeferredBinding).
 // Each statement is checked before it runs as the statement loop would
 // check it; where that fails, the call goes on from the statement as the
 // statement loop runs it, the scanner, return position and binding made
@@ -237,23 +238,22 @@ void Interpreter::standBeforeChainStatement(const RoutineProgram& program, const
 
 // After a call of the routine ran its statements: learns its chain from
 // the statements remembered.
-void Interpreter::learnRoutineProgram(const PrcRecord& routine) {
+void Interpreter::learnRoutineProgram(const PrcRecord& routine, const ParameterList& parameters) {
   if (errorFlag || flow != Flow::normal || routine.paramCount < 0) return;
   RoutineProgram* program = routinePrograms_.entry(routine.startLine, routine.startPosition);
   if (program == nullptr || program->ready || program->failedLearnings >= kMaxFailedLearnings) return;
-  if (learnProgramChain(routine, *program)) return;
+  if (learnProgramChain(routine, parameters, *program)) return;
   program->guards.clear();
   ++program->failedLearnings;
 }
 
-bool Interpreter::learnProgramChain(const PrcRecord& routine, RoutineProgram& program) {
-  if (!isNumericKind(routine.resultType)) return false;
-  const auto parameters = parameterLists_.of(routine, *prmTable, routineGeneration_);
-  if (!parameters || parameters->size() > kMaxChainParameters) return false;
+bool Interpreter::learnProgramChain(const PrcRecord& routine, const ParameterList& parameters,
+                                    RoutineProgram& program) {
+  if (!isNumericKind(routine.resultType) || parameters.size() > kMaxChainParameters) return false;
   // The level's shape once the parameters are bound, as binding them
   // found it before.
   std::uint32_t shape = LevelShapes::kEmpty;
-  for (const PrmRecord& parameter : *parameters) {
+  for (const PrmRecord& parameter : parameters) {
     if (parameter.byReference != 0 || !isNumericKind(parameter.valueType)) return false;
     shape = levelShapes_.knownStep(shape, parameter.name, parameter.valueType);
     if (shape == LevelShapes::kUnknown) return false;
