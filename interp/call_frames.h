@@ -84,9 +84,21 @@ struct CallFrame {
   // chain sees the level; they are recorded as a binding records them the
   // moment anything else may (Interpreter::recordDeferredBinding).
   bool bindingDeferred = false;
-  // The parameters' storage of a call run from its chain; kept with the
-  // frame, as an argument frame's temporaries are, after the call.
+  // A call run from its chain holds its parameters back as the list they
+  // are of and their storage here (kept with the frame after the call, as
+  // an argument frame's temporaries are), spelt out as unboundParameters
+  // only when they are to be recorded or put in the table.
+  const ParameterList* chainParameterList = nullptr;
   NumberStorage chainParameters[kMaxChainParameters] = {};
+
+  void spellOutChainParameters() {
+    if (chainParameterList == nullptr) return;
+    const ParameterList& list = *chainParameterList;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      unboundParameters.push_back(ScriptArgument{&list[i], StoredValue(list[i].valueType, &chainParameters[i])});
+    }
+    chainParameterList = nullptr;
+  }
 };
 
 // The arguments of one call in progress. A script routine's parameters

@@ -13,6 +13,7 @@ CallFrame& CallStack::pushUnnamedFrame(ValueType resultType, int loopBase) {
   CallFrame& frame = *frames_[frameDepth_++];
   frame.localNames.clear();
   frame.unboundParameters.clear();
+  frame.chainParameterList = nullptr;
   frame.bindingDeferred = false;
   frame.resultType = resultType;
   frame.loopBase = loopBase;

@@ -64,7 +64,7 @@ CallingRun Interpreter::runCallingSteps(CompiledExpression& compiled, double& va
         truncToLong(stack[depth - 1]);
         break;
       case Op::callRoutine: {
-        const CompiledCall& call = compiled.calls[static_cast<std::size_t>(step.site)];
+        CompiledCall& call = compiled.calls[static_cast<std::size_t>(step.site)];
         depth -= call.parameters->size();
         runCompiledCall(call, stack + depth);
         called = true;
@@ -95,7 +95,7 @@ void Interpreter::callChecksFailing(const CompiledCall& call) {
 
 // The call of a script function with its arguments worked out, as
 // invokeRoutine makes it.
-void Interpreter::runCompiledCall(const CompiledCall& call, const double* arguments) {
+void Interpreter::runCompiledCall(CompiledCall& call, const double* arguments) {
   if (runRoutineProgram(call, arguments)) return;
   ArgumentFrame& frame = calls_.pushArguments();
   frame.parameters = call.parameters;

@@ -21,6 +21,7 @@
 namespace kvn {
 
 struct CallArea;
+struct RoutineProgram;
 
 enum class ExpressionKind : std::uint8_t { numeric, boolean, text };
 
@@ -151,6 +152,7 @@ struct CompiledCall {
   std::int32_t checksLine = 0;  // after `(`, or after the name of a function without parameters
   int checksPos = 0;
   ScannerMark atCall;  // after `)`, the last text read standing as the token text
+  RoutineProgram* program = nullptr;  // the routine's chain once one is kept (interp/routine_program.h)
 };
 
 struct CompiledExpression {

@@ -324,7 +324,7 @@ class Interpreter : public LibraryContext {
   // not the level's (a call run from its routine's chain).
   CallingRun runCallingSteps(CompiledExpression& compiled, double& value, const void* const* ownLocals = nullptr);
   void callChecksFailing(const CompiledCall& call);
-  void runCompiledCall(const CompiledCall& call, const double* arguments);
+  void runCompiledCall(CompiledCall& call, const double* arguments);
   double functionResult(ValueType type) const;
   StoredValue numberResultStorage(ValueType type);
   bool runCompiled(ExpressionKind kind, double& value);
@@ -387,15 +387,21 @@ class Interpreter : public LibraryContext {
     thenUnusable,     // a THEN branch's RETURN cannot be run from what was remembered
     valueFaulted,     // a RETURN's value would fault before anything was done
   };
-  bool runRoutineProgram(const CompiledCall& call, const double* arguments);
+  bool runRoutineProgram(CompiledCall& call, const double* arguments);
   void runProgramChain(RoutineProgram& program, const PrcRecord& routine, const void* const* locals,
                        const ScannerMark& atCall);
   bool chainStatementUsable(const RememberedStatement& statement, std::uint32_t shape);
-  bool chainUsable(RoutineProgram& program);
-  bool chainCheckedNow(const RoutineProgram& program) const {
-    return program.checkedRevision == rememberedRevision_ && program.checkedRoutines == routineGeneration_ &&
-           program.checkedGlobals == scopeGenerations_.globals();
+  // Whether every statement of the chain may run from what was remembered
+  // of it: known at once while nothing remembered, no routine and no
+  // global changed since all of them were last found so.
+  bool chainUsable(RoutineProgram& program) {
+    const bool checked = program.checkedRevision == rememberedRevision_ &&
+                         program.checkedRoutines == routineGeneration_ &&
+                         program.checkedGlobals == scopeGenerations_.globals();
+    if (errorFlag || (!checked && !checkChain(program))) return false;
+    return program.parenDepth == 0 || !nearNestingLimit(static_cast<std::size_t>(program.parenDepth));
   }
+  bool checkChain(RoutineProgram& program);
   void continueRoutine(const RoutineProgram& program, const PrcRecord& routine, std::size_t at, ChainStop stop,
                        const ScannerMark& atCall);
   void standBeforeChainStatement(const RoutineProgram& program, const PrcRecord& routine, std::size_t at);

@@ -18,6 +18,7 @@
 
 #include "interp/interpreter.h"
 #include "interp/number_steps.h"
+#include "lang/value_storage.h"
 #include "platform/stop_signals.h"
 
 namespace kvn {
@@ -34,9 +35,10 @@ constexpr std::size_t kMaxGuards = 16;
 // The call of a script function with its arguments worked out, as
 // runCompiledCall makes it, from the routine's chain; false, nothing done,
 // where the call is to run its statements.
-bool Interpreter::runRoutineProgram(const CompiledCall& call, const double* arguments) {
+bool Interpreter::runRoutineProgram(CompiledCall& call, const double* arguments) {
   const PrcRecord& routine = call.routine;
-  RoutineProgram* program = routinePrograms_.find(routine.startLine, routine.startPosition);
+  if (call.program == nullptr) call.program = routinePrograms_.find(routine.startLine, routine.startPosition);
+  RoutineProgram* program = call.program;
   if (program == nullptr || !program->ready || errorFlag || routine.paramCount < 0) return false;
   const ParameterList& parameters = *call.parameters;
   const std::size_t count = parameters.size();
@@ -51,13 +53,12 @@ bool Interpreter::runRoutineProgram(const CompiledCall& call, const double* argu
   CallFrame& frame = calls_.pushUnnamedFrame(routine.resultType, loops_.depth());
   frame.level = level;
   frame.bindingDeferred = true;
+  frame.chainParameterList = &parameters;
   const void* locals[kMaxChainParameters];
   for (std::size_t i = 0; i < count; ++i) {
     NumberStorage& storage = frame.chainParameters[i];
     storage.real = 0.0;
-    const StoredValue value(parameters[i].valueType, &storage);
-    value.storeNumber(arguments[i]);
-    frame.unboundParameters.push_back(ScriptArgument{&parameters[i], value});
+    storeNumber(parameters[i].valueType, &storage, arguments[i]);
     locals[i] = &storage;
   }
   unboundParameterCount_ += count;
@@ -124,27 +125,23 @@ void Interpreter::runProgramChain(RoutineProgram& program, const PrcRecord& rout
   endChainCall(atCall);
 }
 
-// Whether every statement of the chain may run from what was remembered
-// of it: known at once while nothing remembered, no routine and no global
-// changed since all of them were last found so.
-bool Interpreter::chainUsable(RoutineProgram& program) {
-  if (errorFlag) return false;
-  if (!chainCheckedNow(program)) {
-    int parenDepth = program.result->expression->parenDepth;
-    for (const ProgramGuard& guard : program.guards) {
-      if (!chainStatementUsable(*guard.test, program.levelShape) ||
-          !chainStatementUsable(*guard.value, program.levelShape)) {
-        return false;
-      }
-      parenDepth = std::max({parenDepth, guard.test->expression->parenDepth, guard.value->expression->parenDepth});
+// Checks every statement of the chain and, where all may run from what
+// was remembered of them, notes what they were found so under.
+bool Interpreter::checkChain(RoutineProgram& program) {
+  int parenDepth = program.result->expression->parenDepth;
+  for (const ProgramGuard& guard : program.guards) {
+    if (!chainStatementUsable(*guard.test, program.levelShape) ||
+        !chainStatementUsable(*guard.value, program.levelShape)) {
+      return false;
     }
-    if (!chainStatementUsable(*program.result, program.levelShape)) return false;
-    program.checkedRevision = rememberedRevision_;
-    program.checkedRoutines = routineGeneration_;
-    program.checkedGlobals = scopeGenerations_.globals();
-    program.parenDepth = parenDepth;
+    parenDepth = std::max({parenDepth, guard.test->expression->parenDepth, guard.value->expression->parenDepth});
   }
-  return program.parenDepth == 0 || !nearNestingLimit(static_cast<std::size_t>(program.parenDepth));
+  if (!chainStatementUsable(*program.result, program.levelShape)) return false;
+  program.checkedRevision = rememberedRevision_;
+  program.checkedRoutines = routineGeneration_;
+  program.checkedGlobals = scopeGenerations_.globals();
+  program.parenDepth = parenDepth;
+  return true;
 }
 
 // Whether the statement may run from what was remembered of it, as the
@@ -164,8 +161,8 @@ bool Interpreter::chainStatementUsable(const RememberedStatement& statement, std
 void Interpreter::endChainCall(const ScannerMark& atCall) {
   CallFrame& frame = *calls_.frame();
   if (frame.bindingDeferred) {
-    unboundParameterCount_ -= frame.unboundParameters.size();
-    frame.unboundParameters.clear();
+    unboundParameterCount_ -= frame.chainParameterList->size();
+    frame.chainParameterList = nullptr;
     frame.bindingDeferred = false;
     calls_.popFrame();
   } else {

@@ -133,6 +133,7 @@ void Interpreter::recordBinding(int level, std::uint64_t stampBefore, std::span<
 void Interpreter::recordDeferredBinding(CallFrame& frame) {
   if (!frame.bindingDeferred) return;
   frame.bindingDeferred = false;
+  frame.spellOutChainParameters();
   recordBinding(frame.level, scopeGenerations_.bindingStarts(frame.level), frame.unboundParameters);
 }
 
@@ -162,6 +163,7 @@ void Interpreter::dropUnboundParameters(CallFrame& frame) {
 void Interpreter::forgetUnboundParameters() {
   for (std::size_t i = 0; i < calls_.frameCount(); ++i) {
     calls_.frameAt(i).unboundParameters.clear();
+    calls_.frameAt(i).chainParameterList = nullptr;
     calls_.frameAt(i).bindingDeferred = false;
   }
   unboundParameterCount_ = 0;
