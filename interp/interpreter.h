@@ -272,6 +272,11 @@ class Interpreter : public LibraryContext {
   void runScriptRoutine(PrcRecord& routine, ArgumentFrame* arguments);
   void enterRoutineBody(PrcRecord& routine, CallFrame& frame);
   void popArgumentFrame();
+  // The call area's arguments as a call's end leaves them: those of the
+  // call it was made within (`below`), if any.
+  void argumentsOfCallWithin(const ArgumentFrame* below) {
+    if (below != nullptr) callArea.arguments.assign(below->slots.begin(), below->slots.end());
+  }
 
   // File procedures.
   void fileOperation(int procCode);
@@ -320,6 +325,7 @@ class Interpreter : public LibraryContext {
   // Compiled expressions (interp/remembered_expressions.cpp).
   friend class ExpressionCompiler;
   bool compiledUsable(const CompiledExpression& compiled);
+  bool compiledUsableAtShape(const CompiledExpression& compiled, std::uint32_t shape);
   // `ownLocals`: the running routine's variables by place, where they are
   // not the level's (a call run from its routine's chain).
   CallingRun runCallingSteps(CompiledExpression& compiled, double& value, const void* const* ownLocals = nullptr);

@@ -78,14 +78,21 @@ std::string Interpreter::readStringExpression() {
 // it reads by their place; no error is pending, and nesting its
 // parentheses could not come near the stack limit the token path checks.
 bool Interpreter::compiledUsable(const CompiledExpression& compiled) {
+  if (compiled.readsByPlace) return compiledUsableAtShape(compiled, levelShapes_.shapeAt(callDepth));
   if (compiled.state != CompiledExpression::State::compiled || errorFlag) return false;
-  if (compiled.routineGeneration != routineGeneration_) return false;
-  if (compiled.readsByPlace) {
-    if (compiled.levelShape != levelShapes_.shapeAt(callDepth) ||
-        compiled.globalsGeneration != scopeGenerations_.globals()) {
-      return false;
-    }
-  } else if (compiled.variableGeneration != visibleVariableGeneration() || compiled.callDepth != callDepth) {
+  if (compiled.routineGeneration != routineGeneration_ || compiled.variableGeneration != visibleVariableGeneration() ||
+      compiled.callDepth != callDepth) {
+    return false;
+  }
+  return compiled.parenDepth == 0 || !nearNestingLimit(static_cast<std::size_t>(compiled.parenDepth));
+}
+
+// Whether a form that reads the routine's variables by their place may
+// stand for the token path at a level of `shape`.
+bool Interpreter::compiledUsableAtShape(const CompiledExpression& compiled, std::uint32_t shape) {
+  if (compiled.state != CompiledExpression::State::compiled || errorFlag) return false;
+  if (compiled.routineGeneration != routineGeneration_ || compiled.levelShape != shape ||
+      compiled.globalsGeneration != scopeGenerations_.globals()) {
     return false;
   }
   return compiled.parenDepth == 0 || !nearNestingLimit(static_cast<std::size_t>(compiled.parenDepth));

@@ -65,10 +65,7 @@ bool Interpreter::runRoutineProgram(CompiledCall& call, const double* arguments)
   ++callDepth;
   runProgramChain(*program, routine, locals, call.atCall);
   prcTable->current() = routine;
-  // The call area's arguments as the end of a call leaves them.
-  if (const ArgumentFrame* below = calls_.arguments()) {
-    callArea.arguments.assign(below->slots.begin(), below->slots.end());
-  }
+  argumentsOfCallWithin(calls_.arguments());
   return true;
 }
 
@@ -147,13 +144,9 @@ bool Interpreter::checkChain(RoutineProgram& program) {
 // Whether the statement may run from what was remembered of it, as the
 // statement loop's check finds where the level has the chain's shape.
 bool Interpreter::chainStatementUsable(const RememberedStatement& statement, std::uint32_t shape) {
-  if (!statement.ready || errorFlag) return false;
   const CompiledExpression& compiled = *statement.expression;
-  return compiled.state == CompiledExpression::State::compiled && compiled.readsByPlace &&
-         compiled.routineGeneration == routineGeneration_ && compiled.levelShape == shape &&
-         compiled.globalsGeneration == scopeGenerations_.globals() &&
-         samePlace(compiled.end.position, statement.expressionEnd) &&
-         (compiled.parenDepth == 0 || !nearNestingLimit(static_cast<std::size_t>(compiled.parenDepth)));
+  return statement.ready && compiled.readsByPlace && samePlace(compiled.end.position, statement.expressionEnd) &&
+         compiledUsableAtShape(compiled, shape);
 }
 
 // The routine's end as the RETURN statement ends it: the frame dropped,
@@ -259,16 +252,21 @@ bool Interpreter::learnProgramChain(const PrcRecord& routine, const ParameterLis
     return statement != nullptr && statement->ready && statement->keyword == keyword &&
            statement->expression != nullptr && statement->expression->levelShape == shape;
   };
+  // The last RETURN, at `at`, ends the chain.
+  const auto ends = [&](const ScanPosition& at, bool inElse) {
+    const RememberedStatement* result = keywordStatements_.find(at.lineNumber, at.linePos);
+    if (!learnt(result, tok::kwReturn)) return false;
+    program.result = result;
+    program.resultInElse = inElse;
+    program.levelShape = shape;
+    program.ready = true;
+    return true;
+  };
   program.guards.clear();
   ScanPosition at{routine.startLine, routine.startPosition, {}};
   for (std::size_t guards = 0; guards <= kMaxGuards; ++guards) {
+    if (ends(at, false)) return true;
     const RememberedStatement* statement = keywordStatements_.find(at.lineNumber, at.linePos);
-    if (learnt(statement, tok::kwReturn)) {
-      program.result = statement;
-      program.levelShape = shape;
-      program.ready = true;
-      return true;
-    }
     if (!learnt(statement, tok::kwIf)) return false;
     const ScanPosition& then = statement->afterThen.position;
     const RememberedStatement* value = keywordStatements_.find(then.lineNumber, then.linePos);
@@ -280,15 +278,7 @@ bool Interpreter::learnProgramChain(const PrcRecord& routine, const ParameterLis
     }
     program.guards.push_back(ProgramGuard{statement, value, skip});
     at = skip->end.position;
-    if (skip->end.token == tok::kwElse) {
-      const RememberedStatement* result = keywordStatements_.find(at.lineNumber, at.linePos);
-      if (!learnt(result, tok::kwReturn)) return false;
-      program.result = result;
-      program.resultInElse = true;
-      program.levelShape = shape;
-      program.ready = true;
-      return true;
-    }
+    if (skip->end.token == tok::kwElse) return ends(at, true);
   }
   return false;
 }

@@ -28,11 +28,7 @@ void closeEndingFile(const VarRecord& variable) {
 
 // The call area goes back to the arguments of the call the finished one
 // was made within.
-void Interpreter::popArgumentFrame() {
-  if (const ArgumentFrame* below = calls_.popArguments()) {
-    callArea.arguments.assign(below->slots.begin(), below->slots.end());
-  }
-}
+void Interpreter::popArgumentFrame() { argumentsOfCallWithin(calls_.popArguments()); }
 
 void Interpreter::parseHeader() {
   PrcRecord routine = prcTable->current();
