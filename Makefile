@@ -6,7 +6,7 @@ FUZZ_SECONDS ?= 60
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX     ?= /usr/local
 
-.PHONY: all deps configure test test-normal test-asan test-fuzz fuzz fuzz-build demo bench bench-micro install uninstall clean web serve test-web
+.PHONY: all deps configure test test-normal asan-build test-asan test-fuzz fuzz fuzz-build fuzz-differential demo bench bench-micro install uninstall clean web serve test-web
 
 all: configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -22,9 +22,11 @@ test: test-normal test-asan test-fuzz
 test-normal: all
 	cd $(BUILD) && ctest --output-on-failure -j$(JOBS)
 
-test-asan: deps
+asan-build: deps
 	@test -f $(ASAN_BUILD)/CMakeCache.txt || cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DKAVRIN_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j$(JOBS)
+
+test-asan: asan-build
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 ctest --output-on-failure -j$(JOBS)
 
 # The fuzzing harnesses (fuzz/): a clang build of their own. `make test`
@@ -37,8 +39,16 @@ fuzz-build: deps
 test-fuzz: fuzz-build
 	@bash scripts/fuzz.sh replay $(FUZZ_BUILD)
 
-fuzz: fuzz-build
+fuzz: fuzz-build fuzz-differential
 	@bash scripts/fuzz.sh run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# Generated scripts run by the sanitizer build's kavrin and kavrin_uncached,
+# everything they do compared (tests/differential/); findings are saved in
+# $(ASAN_BUILD)/findings-differential.
+fuzz-differential: asan-build
+	cmake --build $(ASAN_BUILD) --target kavrin_uncached
+	ASAN_OPTIONS=detect_leaks=1 nice -n 19 $(ASAN_BUILD)/kavrin_differential run $(ASAN_BUILD)/kavrin \
+	  $(ASAN_BUILD)/kavrin_uncached $(FUZZ_SECONDS) $(ASAN_BUILD)/findings-differential
 
 demo: all
 	@bash scripts/demo.sh $(BUILD)

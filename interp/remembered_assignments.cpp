@@ -111,9 +111,12 @@ bool Interpreter::learnWhatFollows(RememberedAssignment& assignment, const ScanP
 }
 
 // Stores the value as storeByAssignment does; a number and a PCHAR append
-// by the shortest way.
+// by the shortest way. The target is taken before the expression runs: a
+// call in it may run this same statement in a deeper call, which points
+// the remembered target at that call's local, gone by the time the value
+// is stored.
 void Interpreter::storeRemembered(const RememberedAssignment& assignment) {
-  const StoredValue& target = assignment.target;
+  const StoredValue target = assignment.target;
   if (isNumericKind(target.type())) {
     double value = 0.0;
     target.storeNumber(runCompiled(ExpressionKind::numeric, value) ? value : readNumericExpression());

@@ -1,6 +1,7 @@
 // What the scanner has already read: each completed scan remembered by the
 // line and position it started from, so that a statement run again is read
-// without scanning its text again. Scans that ended in an error or at the
+// without scanning its text again. A line's scans are kept from its second
+// reading on, so a line read once costs almost nothing. Scans that ended in an error or at the
 // end of the script are never remembered: they always go through the real
 // scanner.
 #pragma once
@@ -40,7 +41,10 @@ class TokenCache {
   void remember(std::int32_t line, int position, ScannedToken scan);
 
   // Forgets everything: a new script is loaded.
-  void clear() { lines_.clear(); }
+  void clear() {
+    lines_.clear();
+    furthestReadOnce_.clear();
+  }
 
  private:
   // Lines hold at most 255 characters: a scan starts at 1 to 256 (0 is
@@ -51,6 +55,9 @@ class TokenCache {
     std::vector<ScannedToken> scans;
   };
   std::vector<std::unique_ptr<LineTokens>> lines_;
+  // For a line whose scans are not kept yet: the furthest position a scan
+  // started from on it, -1 for none.
+  std::vector<std::int16_t> furthestReadOnce_;
 };
 
 }  // namespace kvn

@@ -19,8 +19,6 @@ namespace fs = std::filesystem;
 namespace kvn::test_support {
 
 namespace {
-constexpr auto kTimeout = std::chrono::seconds(20);
-
 bool holdsSomething(const fs::path& path) {
   struct stat info {};
   return ::stat(path.c_str(), &info) == 0 && info.st_size > 0;
@@ -101,7 +99,7 @@ ProgramResult runProgram(const ProgramRun& run, const fs::path& folder, const fs
     const ssize_t written = write(inputPipe[1], run.input.data(), run.input.size());
     (void)written;
   }
-  const auto deadline = std::chrono::steady_clock::now() + kTimeout;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(run.timeoutSeconds);
   const fs::path marker = folder / run.signalWhenWritten;
   const auto readyForSignal = [&] {
     return run.signalWhenWritten.empty() ? run.inputStaysOpen && pipeDrained(inputPipe[1])

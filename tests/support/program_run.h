@@ -27,6 +27,7 @@ struct ProgramRun {
   int signal = 0;
   std::string signalWhenWritten;
   std::size_t addressSpaceLimit = 0;  // bytes; 0: no limit
+  int timeoutSeconds = 20;
 };
 
 struct ProgramResult {
@@ -40,7 +41,7 @@ struct ProgramResult {
 
 // Runs in `folder` with KAVRIN_GRAPHICS=none, no display and the signals'
 // default actions, and kills the program (its whole process group) after
-// 20 s; `scratch` is a folder for the captured streams.
+// its time limit; `scratch` is a folder for the captured streams.
 ProgramResult runProgram(const ProgramRun& run, const std::filesystem::path& folder,
                          const std::filesystem::path& scratch);
 
