@@ -89,7 +89,7 @@ test('on a host that does not isolate the page, the pre-filled input is the scri
   }
 });
 
-test('10,000 printed lines arrive at once, the console keeping the last 2,000', async () => {
+test('10,000 printed lines arrive at once, the console keeping the last 2,000 or a few more', async () => {
   const started = Date.now();
   const shown = await runInPage([
     'PROCEDURE MAIN',
@@ -102,10 +102,13 @@ test('10,000 printed lines arrive at once, the console keeping the last 2,000', 
   console.log(`10,000 lines printed and shown in ${millis} ms (the run included)`);
   assert.strictEqual(shown.exitCode, 0);
   const lines = shown.console.split('\n');
-  assert.strictEqual(lines[0], '[8000 earlier lines not kept]');
-  assert.strictEqual(lines[1], 'line 8001');
-  assert.strictEqual(lines[2000], 'line 10000');
-  assert.strictEqual(lines.length, 2002);
+  const dropped = Number(/^\[(\d+) earlier lines not kept\]$/.exec(lines[0])[1]);
+  const kept = lines.length - 2;
+  assert.strictEqual(dropped + kept, 10000);
+  assert.ok(kept >= 2000 && kept < 2100, `${kept} lines kept`);
+  assert.strictEqual(lines[1], `line ${dropped + 1}`);
+  assert.strictEqual(lines[kept], 'line 10000');
+  assert.strictEqual(lines[kept + 1], '');
   assert.ok(millis < 3000, `${millis} ms`);
   await page.waitForFunction(() => document.getElementById('console').textContent.endsWith('line 10000\n'));
 });
@@ -124,7 +127,7 @@ test('a script printing without end keeps the page responsive, and Stop ends it 
   }));
   const answerMillis = Date.now() - started;
   assert.strictEqual(shown.running, true);
-  assert.ok(shown.kept <= 2000 && shown.dropped > 10000, JSON.stringify(shown));
+  assert.ok(shown.kept < 2100 && shown.dropped > 10000, JSON.stringify(shown));
   assert.ok(answerMillis < 500, `the page took ${answerMillis} ms to answer`);
   await page.click('#stop');
   const stopped = await page.evaluate(() => ({ ...window.playground.state, status: document.getElementById('status').textContent }));

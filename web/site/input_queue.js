@@ -13,7 +13,7 @@ const INPUT_QUEUE_SHOWN = 2; // output bytes the page has taken in, in all
 const INPUT_QUEUE_HEADER_BYTES = 16;
 const INPUT_QUEUE_CAPACITY = 65536; // a power of two: the counters wrap at 2^32
 // Output the worker may send ahead of the page before it waits.
-const OUTPUT_AHEAD_BYTES = 4 * 1024 * 1024;
+const OUTPUT_AHEAD_BYTES = 256 * 1024;
 
 function newInputQueue() {
   return new SharedArrayBuffer(INPUT_QUEUE_HEADER_BYTES + INPUT_QUEUE_CAPACITY);
