@@ -1,9 +1,10 @@
 // The playground's worker: runs one program of the web build (kavrin or
 // qel) once, on the files the page hands it, and reports to the page.
-//   page -> worker: {program, args, files: {name: Uint8Array}, stdin, typed}
+//   page -> worker: {program, args, files: {name: Uint8Array}, stdin, typed, wasm}
 //     stdin: the bytes read first (the pre-filled input); typed: the
 //     shared input queue (input_queue.js) the page fills as the user types,
-//     read after stdin when the page is cross-origin isolated, else absent
+//     read after stdin when the page is cross-origin isolated, else absent;
+//     wasm: the program compiled by the page, or null (loaded here then)
 //   worker -> page: {type: 'output' | 'error', bytes}  console output and
 //                     standard error, raw bytes in batches (at most one a
 //                     frame's time or a few kilobytes)
@@ -117,6 +118,11 @@ function run(job) {
         for (const [name, bytes] of Object.entries(job.files || {})) module.FS.writeFile(name, bytes);
       },
     ],
+    instantiateWasm: job.wasm ? (imports, ready) => {
+      WebAssembly.instantiate(job.wasm, imports).then((wasmInstance) => ready(wasmInstance, job.wasm),
+        (reason) => postMessage({ type: 'crash', message: String(reason) }));
+      return {};
+    } : undefined,
     showPalette(colours) {
       postMessage({ type: 'palette', colours }, [colours.buffer]);
     },

@@ -7,7 +7,7 @@ import { consoleView } from './console_view.js';
 import { messagesView } from './messages_view.js';
 import { canvasView, keyBytes } from './canvas_view.js';
 import { reportedScriptError } from './locations.js';
-import { startRun, interactive } from './program_run.js';
+import { startRun, interactive, compiledProgram } from './program_run.js';
 import { savedWork, saveWork, shareFragment, sharedScript } from './saved_work.js';
 import { download, canvasPng, gifRecorder } from './downloads.js';
 import { filesView } from './files_view.js';
@@ -346,6 +346,7 @@ async function restoreWork() {
 }
 
 screen.clear();
+compiledProgram('kavrin');
 restoreWork();
 
 // For the page's tests.

@@ -7,6 +7,20 @@ import { newInputQueue, inputQueueWriter } from '../input_queue.js';
 
 export const interactive = typeof SharedArrayBuffer !== 'undefined' && self.crossOriginIsolated === true;
 
+// Each program's WebAssembly is compiled once for the page and handed to
+// every run's worker; null when it could not be (the worker then loads
+// and compiles it itself).
+const compiled = new Map();
+export function compiledProgram(program) {
+  if (!compiled.has(program)) {
+    const file = `${program}-page.wasm`;
+    compiled.set(program, WebAssembly.compileStreaming(fetch(file))
+      .catch(() => fetch(file).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+      .catch(() => null));
+  }
+  return compiled.get(program);
+}
+
 // views: {output(bytes), error(bytes), palette(rgb), frame(pixels),
 // waiting(), exit({code, files, nestingTooDeep}), crash(message)}
 export function startRun(program, args, files, stdin, views) {
@@ -45,7 +59,9 @@ export function startRun(program, args, files, stdin, views) {
     end();
     views.crash(`the worker died: ${event.message || 'no reason given'}`);
   };
-  worker.postMessage({ program, args, files, stdin, typed: shared });
+  compiledProgram(program).then((wasm) => {
+    if (live) worker.postMessage({ program, args, files, stdin, typed: shared, wasm });
+  });
   return {
     // Queues typed bytes for standard input; false when the run cannot
     // take them (not interactive, ended, or the queue is full).
