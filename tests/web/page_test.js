@@ -192,6 +192,14 @@ test('script errors and run-time errors are located in Messages and marked in th
   assert.deepStrictEqual(await page.evaluate(() => window.playground.editor.markedLines()), []);
 });
 
+test('a script name with dots or a leading "-" names the script, and is not read as an option', async () => {
+  const shown = await runInPage(['PROCEDURE MAIN', '  LOCAL z : REAL ENDVAR', '  WRITELN(1 / z)', 'ENDPROC', ''].join('\n'),
+                                { name: '-my.first test' });
+  assert.strictEqual(shown.exitCode, 200);
+  assert.match(shown.messages, /^my\.first_test\.kvn:3:16: run-time error 200: division by zero$/m);
+  assert.deepStrictEqual(shown.marked, [3]);
+});
+
 test('a load warning is marked on its line', async () => {
   const shown = await runInPage(['PROCEDURE MAIN', '  IF 1 = 1 THEN', '    WRITELN("open")', 'ENDPROC', ''].join('\n'));
   const warning = /^script\.kvn:(\d+): warning: .*$/m.exec(shown.messages);

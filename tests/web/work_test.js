@@ -119,19 +119,22 @@ test('an example does not lose the edited script, and takes the example\'s name 
   assert.strictEqual(await page.evaluate(() => document.getElementById('script-name').value), 'script');
 });
 
-// The frames of a GIF file: its image descriptors, walking its blocks.
+// The frames of a GIF file (its image descriptors) and their delays in
+// 1/100 s, walking its blocks.
 function gifFrames(bytes) {
   let at = 13;
   if (bytes[10] & 0x80) at += 3 << ((bytes[10] & 7) + 1);
   let frames = 0;
+  const delays = new Set();
   const skipSubBlocks = () => {
     while (bytes[at] !== 0) at += bytes[at] + 1;
     at += 1;
   };
   while (at < bytes.length) {
     const block = bytes[at];
-    if (block === 0x3b) return frames;
+    if (block === 0x3b) return { frames, delays: [...delays] };
     if (block === 0x21) {
+      if (bytes[at + 1] === 0xf9) delays.add(bytes[at + 4] | (bytes[at + 5] << 8));
       at += 2;
       skipSubBlocks();
     } else if (block === 0x2c) {
@@ -168,8 +171,19 @@ test('the picture downloads as a 640 x 480 PNG and the run as a GIF of its frame
   assert.strictEqual(gif.name, 'spin.gif');
   assert.strictEqual(gif.bytes.subarray(0, 6).toString('latin1'), 'GIF89a');
   assert.deepStrictEqual([gif.bytes.readUInt16LE(6), gif.bytes.readUInt16LE(8)], [640, 480]);
-  assert.strictEqual(gifFrames(gif.bytes), frames);
+  assert.deepStrictEqual(gifFrames(gif.bytes), { frames, delays: [2] });
   console.log(`spin: ${frames} frames; GIF of ${gif.bytes.length} bytes`);
+});
+
+test('the help links reach the manuals, rendered into the site', async () => {
+  const pages = await page.evaluate(async () => Promise.all([...document.querySelectorAll('#help a')].map(async (link) => {
+    const response = await fetch(link.href);
+    const text = await response.text();
+    const anchor = new URL(link.href).hash.slice(1);
+    return { href: link.getAttribute('href'), ok: response.ok, heading: /<h1/.test(text), anchor: !anchor || text.includes(`id="${anchor}"`) };
+  })));
+  assert.strictEqual(pages.length, 3);
+  for (const shown of pages) assert.deepStrictEqual(shown, { href: shown.href, ok: true, heading: true, anchor: true });
 });
 
 test('at 1280 x 720 the editor, Run, the canvas and Messages are in view; at 1024 x 768 Run and the canvas', async () => {

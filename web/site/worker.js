@@ -58,22 +58,28 @@ function workFiles(FS) {
 }
 
 // Standard input: the pre-filled bytes, then (when the page shares its
-// input queue) what the user types, waited for. A read returns what is
-// there, at least one byte, or nothing at the end of the input.
+// input queue) what the user types, waited for. read() returns what is
+// there, at least one byte, or nothing at the end of the input; ready()
+// says whether a read would return at once (a key is waiting), for poll.
 function standardInput(prefilled, queue, beforeWait) {
   let at = 0;
-  return (buffer, offset, length) => {
-    if (at < prefilled.length) {
-      const n = Math.min(length, prefilled.length - at);
-      buffer.set(prefilled.subarray(at, at + n), offset);
-      at += n;
-      return n;
-    }
-    if (!queue) return 0;
-    if (!queue.available()) beforeWait();
-    return queue.read(buffer, offset, length);
+  return {
+    read(buffer, offset, length) {
+      if (at < prefilled.length) {
+        const n = Math.min(length, prefilled.length - at);
+        buffer.set(prefilled.subarray(at, at + n), offset);
+        at += n;
+        return n;
+      }
+      if (!queue) return 0;
+      if (!queue.available()) beforeWait();
+      return queue.read(buffer, offset, length);
+    },
+    ready: () => at < prefilled.length || !queue || queue.available() > 0,
   };
 }
+
+const POLL_IN = 1;
 
 function run(job) {
   const [script, factory] = programs[job.program];
@@ -81,7 +87,7 @@ function run(job) {
   const queue = job.typed ? inputQueueReader(job.typed) : null;
   const output = byteBatches('output', queue);
   const error = byteBatches('error', queue);
-  const readInput = standardInput(new TextEncoder().encode(job.stdin || ''), queue, () => {
+  const input = standardInput(new TextEncoder().encode(job.stdin || ''), queue, () => {
     output.flush();
     error.flush();
     postMessage({ type: 'waiting' });
@@ -113,7 +119,8 @@ function run(job) {
         module.FS.init(() => null, (c) => output.put(c), (c) => error.put(c));
         const stdin = module.FS.streams[0];
         stdin.stream_ops = Object.assign({}, stdin.stream_ops, {
-          read: (stream, buffer, offset, length) => readInput(buffer, offset, length),
+          read: (stream, buffer, offset, length) => input.read(buffer, offset, length),
+          poll: () => (input.ready() ? POLL_IN : 0),
         });
         for (const [name, bytes] of Object.entries(job.files || {})) module.FS.writeFile(name, bytes);
       },
