@@ -2,6 +2,7 @@
 // `make serve` serves it, or not), headless Chromium, and runs of a
 // script in the page with what the page then shows.
 'use strict';
+const { before, after } = require('node:test');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -46,6 +47,19 @@ async function startBrowser() {
   };
 }
 
+// Opens Chromium with a page of the site before the tests of the file that
+// calls it, and closes it after them: opened(browser, page) receives both.
+function useBrowser(opened) {
+  let browser;
+  before(async () => {
+    browser = await startBrowser();
+    opened(browser, await browser.newPage());
+  });
+  after(async () => {
+    if (browser) await browser.close();
+  });
+}
+
 // Runs `script` (as NAME.kvn) in `page` with the pre-filled `stdin`; each
 // time the run waits for input, the next of `typed` is typed (then Enter
 // for the final key wait, Enter pressed on the canvas). What the page then
@@ -78,4 +92,4 @@ async function runInPage(page, script, { stdin = '', name = 'script', typed = []
   }, { script, stdin, name, typed });
 }
 
-module.exports = { root, build, startBrowser, runInPage };
+module.exports = { root, build, startBrowser, useBrowser, runInPage };

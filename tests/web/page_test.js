@@ -5,24 +5,19 @@
 // an endless loop, and deep recursion ending with run-time error 202.
 //   usage: node --test page_test.js   (KAVRIN_BUILD: the build folder)
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { root, build, startBrowser, runInPage: runInDriverPage } = require('./page_driver.js');
+const { root, build, useBrowser, runInPage: runInDriverPage } = require('./page_driver.js');
 
 let browser;
 let page;
-
-before(async () => {
-  browser = await startBrowser();
-  page = await browser.newPage();
-});
-
-after(async () => {
-  if (browser) await browser.close();
+useBrowser((opened, first) => {
+  browser = opened;
+  page = first;
 });
 
 const runInPage = (script, options) => runInDriverPage(page, script, options);

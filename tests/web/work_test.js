@@ -6,21 +6,16 @@
 // downloads; the layout at 1280 x 720 and 1024 x 768.
 //   usage: node --test work_test.js   (KAVRIN_BUILD: the build folder)
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
-const { startBrowser, runInPage } = require('./page_driver.js');
+const { useBrowser, runInPage } = require('./page_driver.js');
 
 let browser;
 let page;
-
-before(async () => {
-  browser = await startBrowser();
-  page = await browser.newPage();
-});
-
-after(async () => {
-  if (browser) await browser.close();
+useBrowser((opened, first) => {
+  browser = opened;
+  page = first;
 });
 
 test('text is UTF-8 end to end: the editor, the input and the console', async () => {
