@@ -102,7 +102,7 @@ test('a Share address opens the page with its script', async () => {
   }
 });
 
-test('an example does not lose the edited script, and takes the example\'s name only while it is the example', async () => {
+test('an example does not lose the edited script, takes the example\'s name only while it is the example, and ends a run', async () => {
   const mine = 'PROCEDURE MAIN\n  WRITELN("my own work")\nENDPROC\n';
   await page.evaluate((mine) => window.playground.editor.setText(mine), mine);
   await page.evaluate(() => window.playground.loadExample('spin'));
@@ -112,6 +112,16 @@ test('an example does not lose the edited script, and takes the example\'s name 
   await page.evaluate(() => window.playground.loadExample('spin'));
   await page.evaluate(() => window.playground.editor.setText('PROCEDURE MAIN\nENDPROC\n'));
   assert.strictEqual(await page.evaluate(() => document.getElementById('script-name').value), 'script');
+
+  // an example loaded during a run ends the run first, and says so
+  await page.evaluate(() => {
+    window.playground.editor.setText('PROCEDURE MAIN\n  WHILE 1 = 1\n  ENDWHILE\nENDPROC\n');
+    window.playground.runScript();
+  });
+  await page.waitForTimeout(500);
+  await page.evaluate(() => window.playground.loadExample('scene'));
+  assert.strictEqual(await page.evaluate(() => window.playground.state.running), false);
+  assert.match(await page.evaluate(() => document.getElementById('messages').textContent), /stopped to load the example scene/);
 });
 
 // The frames of a GIF file (its image descriptors) and their delays in

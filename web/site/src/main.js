@@ -106,7 +106,9 @@ function startProgram(program, args, extra, stdin, output) {
       },
       frame: (pixels) => {
         state.frames += 1;
+        const wasFull = recorder.full();
         recorder.frame(pixels);
+        if (!wasFull && recorder.full()) messages.note('The animation recorded for the GIF is full: later frames are not in it.');
         screen.frame(pixels);
       },
       exit: (message) => {
@@ -114,6 +116,7 @@ function startProgram(program, args, extra, stdin, output) {
           if (!(name in extra)) files.set(name, bytes);
         }
         fileList.show();
+        keepWork();
         if (message.nestingTooDeep) {
           messages.note('Script calls nested deeper than this browser\'s stack allows (see the note below the page).', true);
         }
