@@ -63,14 +63,15 @@ bench-micro: all
 	$(BUILD)/kavrin_bench
 
 # The playground: a static site in $(BUILD)/web with kavrin and qel compiled
-# to WebAssembly; `make serve` serves it at http://localhost:$(PORT)/.
+# to WebAssembly; `make serve` serves it at http://localhost:$(PORT)/,
+# cross-origin isolated (scripts read what the user types as they run).
 PORT ?= 8000
 web:
 	@bash scripts/install-web-deps.sh
 	bash scripts/web-build.sh $(BUILD) $(JOBS)
 
 serve: web
-	cd $(BUILD)/web && python3 -m http.server $(PORT) --bind 127.0.0.1
+	python3 scripts/web-serve.py $(BUILD)/web $(PORT)
 
 # The playground's tests: the end-to-end cases against the WebAssembly
 # programs under node, and the page in headless Chromium.

@@ -37,4 +37,4 @@ fi
 
 echo "web: the page in headless Chromium"
 cd "$root/tests/web"
-KAVRIN_BUILD=$build node --test page_test.js
+KAVRIN_BUILD=$build node --test page_test.js work_test.js

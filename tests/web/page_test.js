@@ -1,70 +1,33 @@
 // Drives the playground page (BUILD/web) in headless Chromium: the spin
-// example's picture against the native PNG driver's, standard input and
-// output, a .3dd compiled in the page and loaded, a script error and a
-// run-time error shown, Stop on an endless loop, and deep recursion
-// ending with run-time error 202.
+// example's picture against the native PNG driver's, pre-filled standard
+// input, a .3dd compiled in the page and loaded, script errors and
+// run-time errors located in Messages and marked in the editor, Stop on
+// an endless loop, and deep recursion ending with run-time error 202.
 //   usage: node --test page_test.js   (KAVRIN_BUILD: the build folder)
 'use strict';
-const { test, before, after } = require('node:test');
+const { test } = require('node:test');
 const assert = require('node:assert');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
 const { execFileSync } = require('child_process');
-const { chromium } = require('playwright-core');
-const { serveFolder } = require('./static_server.js');
+const { root, build, useBrowser, runInPage: runInDriverPage } = require('./page_driver.js');
 
-const root = path.resolve(__dirname, '../..');
-const build = path.resolve(root, process.env.KAVRIN_BUILD || 'build');
-const site = path.join(build, 'web');
-const RUN_LIMIT_MS = 60000;
-
-let server;
 let browser;
 let page;
-
-before(async () => {
-  server = await serveFolder(site);
-  const args = ['--disable-gpu', '--disable-dev-shm-usage'];
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  browser = await chromium.launch({ executablePath: process.env.CHROMIUM || '/usr/bin/chromium', headless: true, args });
-  page = await browser.newPage();
-  page.setDefaultTimeout(RUN_LIMIT_MS);
-  await page.goto(`${server.url}/index.html`);
+useBrowser((opened, first) => {
+  browser = opened;
+  page = first;
 });
 
-after(async () => {
-  if (browser) await browser.close();
-  if (server) server.close();
-});
-
-// Runs `script` (as NAME.kvn) in the page with `stdin`; what the page shows.
-async function runInPage(script, { stdin = '', name = 'script' } = {}) {
-  return page.evaluate(async ({ script, stdin, name }) => {
-    document.getElementById('editor').value = script;
-    document.getElementById('stdin').value = stdin;
-    document.getElementById('script-name').value = name;
-    const code = await window.playground.runScript();
-    return shown(code);
-    function shown(exitCode) {
-      return {
-        exitCode,
-        console: document.getElementById('console').textContent,
-        messages: document.getElementById('messages').textContent,
-        status: document.getElementById('status').textContent,
-        crashed: window.playground.state.crashed,
-      };
-    }
-  }, { script, stdin, name });
-}
+const runInPage = (script, options) => runInDriverPage(page, script, options);
 
 test('the spin example draws on the canvas exactly the native PNG picture', async () => {
   await page.evaluate(() => window.playground.loadExample('spin'));
-  const frames = await page.evaluate(async () => {
-    const code = await window.playground.runScript();
-    if (code !== 0) throw new Error(`exit code ${code}`);
-    return window.playground.state.frames;
-  });
+  const spin = await page.evaluate(() => window.playground.editor.text());
+  const shownRun = await runInPage(spin, { name: 'spin' });
+  assert.strictEqual(shownRun.exitCode, 0);
+  const frames = await page.evaluate(() => window.playground.state.frames);
   assert.ok(frames > 100, `only ${frames} frames shown`);
 
   const work = fs.mkdtempSync(path.join(os.tmpdir(), 'kvn-web-'));
@@ -102,21 +65,78 @@ test('the spin example draws on the canvas exactly the native PNG picture', asyn
   }
 });
 
-test('a script reads the standard input field and writes to the console', async () => {
+test('on a host that does not isolate the page, the pre-filled input is the script\'s input, read at Run', async () => {
+  const plain = await browser.newPage({ plain: true });
+  try {
+    assert.strictEqual(await plain.evaluate(() => window.playground.interactive), false);
+    assert.match(await plain.evaluate(() => document.getElementById('typed').placeholder), /pre-filled/);
+    const shown = await runInDriverPage(plain, [
+      'PROCEDURE MAIN',
+      '  LOCAL s : STRING; n : INTEGER ENDVAR',
+      '  READLN(s)',
+      '  READLN(n)',
+      '  WRITELN("[", s, "] ", n * 2 : 1)',
+      'ENDPROC', ''].join('\n'), { stdin: 'Ann Lee\n21\n' });
+    assert.strictEqual(shown.exitCode, 0);
+    assert.strictEqual(shown.console, '[Ann Lee] 42\n');
+  } finally {
+    await plain.close();
+  }
+});
+
+test('10,000 printed lines arrive at once, the console keeping the last 2,000 or a few more', async () => {
+  const started = Date.now();
   const shown = await runInPage([
     'PROCEDURE MAIN',
-    '  LOCAL s : STRING; n : INTEGER ENDVAR',
-    '  READLN(s)',
-    '  READLN(n)',
-    '  WRITELN("[", s, "] ", n * 2 : 1)',
-    'ENDPROC', ''].join('\n'), { stdin: 'Ann Lee\n21\n' });
+    '  VAR i : INTEGER ENDVAR',
+    '  FOR i := 1 TO 10000',
+    '    WRITELN("line ", i : 1)',
+    '  ENDFOR',
+    'ENDPROC', ''].join('\n'));
+  const millis = Date.now() - started;
+  console.log(`10,000 lines printed and shown in ${millis} ms (the run included)`);
   assert.strictEqual(shown.exitCode, 0);
-  assert.strictEqual(shown.console, '[Ann Lee] 42\n');
+  const lines = shown.console.split('\n');
+  const dropped = Number(/^\[(\d+) earlier lines not kept\]$/.exec(lines[0])[1]);
+  const kept = lines.length - 2;
+  assert.strictEqual(dropped + kept, 10000);
+  assert.ok(kept >= 2000 && kept < 2100, `${kept} lines kept`);
+  assert.strictEqual(lines[1], `line ${dropped + 1}`);
+  assert.strictEqual(lines[kept], 'line 10000');
+  assert.strictEqual(lines[kept + 1], '');
+  assert.ok(millis < 3000, `${millis} ms`);
+  await page.waitForFunction(() => document.getElementById('console').textContent.endsWith('line 10000\n'));
+});
+
+test('a script printing without end keeps the page responsive, and Stop ends it at once', async () => {
+  await page.evaluate(() => {
+    window.playground.editor.setText('PROCEDURE MAIN\n  WHILE 1 = 1\n    WRITELN("again and again")\n  ENDWHILE\nENDPROC\n');
+    window.playground.runScript();
+  });
+  await page.waitForTimeout(3000);
+  const started = Date.now();
+  const shown = await page.evaluate(() => ({
+    running: window.playground.state.running,
+    kept: window.playground.console.keptLines(),
+    dropped: window.playground.console.dropped(),
+  }));
+  const answerMillis = Date.now() - started;
+  assert.strictEqual(shown.running, true);
+  assert.ok(shown.kept < 2100 && shown.dropped > 10000, JSON.stringify(shown));
+  assert.ok(answerMillis < 500, `the page took ${answerMillis} ms to answer`);
+  await page.click('#stop');
+  const stopped = await page.evaluate(() => ({ ...window.playground.state, status: document.getElementById('status').textContent }));
+  assert.strictEqual(stopped.running, false);
+  assert.strictEqual(stopped.status, 'stopped');
+  console.log(`endless printing: ${shown.dropped + shown.kept} lines in 3 s, page answered in ${answerMillis} ms`);
 });
 
 test('a .3dd picked in the page is compiled by qel there, and the object loads', async () => {
   const source = path.join(root, 'examples/pyramid.3dd');
-  await page.evaluate(() => window.playground.files.clear());
+  await page.evaluate(() => {
+    window.playground.files.clear();
+    document.getElementById('work').open = true;
+  });
   const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.click('#picker')]);
   await chooser.setFiles(source);
   await page.waitForFunction(() => window.playground.files.has('PYRAMID.3d2') && !window.playground.state.running);
@@ -143,22 +163,48 @@ test('qel\'s errors are shown in the page', async () => {
   assert.match(report, /qel ended with exit code/);
 });
 
-test('a script error and a run-time error are shown with their location', async () => {
-  const scriptError = await runInPage(['PROCEDURE MAIN', '  WRITELN(1 +)', 'ENDPROC', ''].join('\n'));
+test('script errors and run-time errors are located in Messages and marked in the editor', async () => {
+  const scriptError = await runInPage(['PROCEDURE MAIN', '  WRITELN("x")', '  WRITLN(1)', 'ENDPROC', ''].join('\n'));
   assert.strictEqual(scriptError.exitCode, 100);
-  assert.match(scriptError.console, /Interpreter Error on line 2/);
+  assert.match(scriptError.console, /Interpreter Error on line 3/);
+  assert.match(scriptError.messages, /^script\.kvn:3:\d*:? ?script error/m);
   assert.match(scriptError.messages, /exit code 100/);
+  assert.deepStrictEqual(scriptError.marked, [3]);
 
   const runtimeError = await runInPage(['PROCEDURE MAIN', '  LOCAL z : REAL ENDVAR', '  WRITELN(1 / z)', 'ENDPROC', ''].join('\n'),
                                        { name: 's' });
   assert.strictEqual(runtimeError.exitCode, 200);
   assert.strictEqual(runtimeError.console, 'Runtime error 200\n');
   assert.match(runtimeError.messages, /^s\.kvn:3:16: run-time error 200: division by zero$/m);
+  assert.deepStrictEqual(runtimeError.marked, [3]);
+
+  // a located message is a link to its place
+  await page.evaluate(() => window.playground.editor.goTo(1, 1));
+  await page.click('#messages a');
+  assert.deepStrictEqual(await page.evaluate(() => window.playground.editor.cursor()), { line: 3, column: 16 });
+  // editing the text clears the marks
+  await page.keyboard.type(' ');
+  assert.deepStrictEqual(await page.evaluate(() => window.playground.editor.markedLines()), []);
+});
+
+test('a script name with dots or a leading "-" names the script, and is not read as an option', async () => {
+  const shown = await runInPage(['PROCEDURE MAIN', '  LOCAL z : REAL ENDVAR', '  WRITELN(1 / z)', 'ENDPROC', ''].join('\n'),
+                                { name: '-my.first test' });
+  assert.strictEqual(shown.exitCode, 200);
+  assert.match(shown.messages, /^my\.first_test\.kvn:3:16: run-time error 200: division by zero$/m);
+  assert.deepStrictEqual(shown.marked, [3]);
+});
+
+test('a load warning is marked on its line', async () => {
+  const shown = await runInPage(['PROCEDURE MAIN', '  IF 1 = 1 THEN', '    WRITELN("open")', 'ENDPROC', ''].join('\n'));
+  const warning = /^script\.kvn:(\d+): warning: .*$/m.exec(shown.messages);
+  assert.ok(warning, shown.messages);
+  assert.ok(shown.marked.includes(Number(warning[1])), JSON.stringify(shown));
 });
 
 test('Stop ends an endless loop at once and the page stays usable', async () => {
   await page.evaluate(() => {
-    document.getElementById('editor').value = 'PROCEDURE MAIN\n  WHILE 1 = 1\n  ENDWHILE\nENDPROC\n';
+    window.playground.editor.setText('PROCEDURE MAIN\n  WHILE 1 = 1\n  ENDWHILE\nENDPROC\n');
     window.playground.runScript();
   });
   await page.waitForTimeout(1500);
