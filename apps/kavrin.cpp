@@ -1,5 +1,6 @@
 // kavrin: the script interpreter. Enters graphics mode, reads its command
-// line, loads the script, runs MAIN, waits for a key and ends.
+// line, loads the script, runs MAIN, waits for a key and ends; with
+// `--check` first, checks the script without running it.
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine3d/script/interpreter3d.h"
 #include "interp/command_line.h"
 #include "interp/large_stack.h"
+#include "interp/script_check.h"
 #include "platform/console.h"
 #include "platform/exit_actions.h"
 #include "platform/graphics.h"
@@ -44,6 +46,27 @@ namespace {
   kvn::endProgram(0);
 }
 
+// `kavrin --check FILE`: loads the script as a run does, without its
+// global declarations, and reads every routine; nothing is run, drawn,
+// written or read besides the script.
+[[noreturn]] void checkProgram(const std::vector<std::string>& words) {
+  std::unique_ptr<kvn::Interpreter3d> interpreter;
+  const kvn::FaultLocationScope location([&interpreter] {
+    return interpreter ? interpreter->faultLocation() : std::string();
+  });
+  const std::string scriptFileName = kvn::parseCommandLine(words);
+  interpreter = std::make_unique<kvn::Interpreter3d>();
+  interpreter->checkOnly = true;
+  try {
+    interpreter->loadScript(scriptFileName);
+  } catch (const kvn::ScriptAbort&) {
+    kvn::endProgram(100);
+  }
+  const int code = kvn::reportFindings(*interpreter, kvn::checkScript(*interpreter));
+  interpreter.reset();
+  kvn::endProgram(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +78,9 @@ int main(int argc, char** argv) {
   kvn::holdStopSignals();
   kvn::runOnLargeStack([&words] {
     kvn::takeStopSignals();
+    if (!words.empty() && words.front() == "--check") {
+      checkProgram(std::vector<std::string>(words.begin() + 1, words.end()));
+    }
     runProgram(words);
   });
   return 0;

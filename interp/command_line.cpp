@@ -44,7 +44,9 @@ void readOptionFile(const std::string& name) {
 
 }  // namespace
 
-void showUsage() {
+void showUsage() { showUsage(false); }
+
+void showUsage(bool help) {
   graphics().close();
   consoleWriteLine();
   consoleWriteLine("    Kavrin V1.0 - the 3D wire-frame script animator, A Scrivo Program");
@@ -56,6 +58,19 @@ void showUsage() {
   consoleWriteLine();
   consoleWriteLine("Notice - in option files, place each option in a line by itself.");
   consoleWriteLine();
+  if (help) {
+    // What the usage text above leaves out, on standard error so that the
+    // text itself stays as it always was.
+    consoleFlush();
+    diagnosticWriteLine("kavrin --check input-file   reads the script without running it and reports on");
+    diagnosticWriteLine("                            standard error what a run would stop at and names");
+    diagnosticWriteLine("                            declared nowhere; exit code 0 clean, 1 warnings, 100 errors");
+    diagnosticWriteLine("KAVRIN_GRAPHICS=window|gif:FILE|png:FILE|trace:FILE|none (several: comma-separated)");
+    diagnosticWriteLine("                            chooses where drawings go; unset, a window when a display");
+    diagnosticWriteLine("                            is reachable, otherwise none: nothing is drawn");
+    diagnosticWriteLine("After MAIN, every script waits for a key (the next byte of standard input when no");
+    diagnosticWriteLine("window is open; the end of the input ends the wait): `kavrin demo < /dev/null`.");
+  }
   endProgram(1);
 }
 
@@ -64,8 +79,9 @@ void optionError(std::string_view word) {
     graphics().close();
     consoleWriteLine("Morvex .QVX Animator Program parameter error");
     consoleWriteLine();
+    showUsage(false);
   }
-  showUsage();
+  showUsage(true);
 }
 
 std::string parseCommandLine(const std::vector<std::string>& words) {

@@ -10,8 +10,11 @@ namespace kvn {
 inline constexpr std::size_t kScriptNameLimit = 80;
 inline constexpr std::size_t kCommandWordLimit = 255;
 
-// Leaves graphics mode, writes the usage text and ends with exit code 1.
+// Leaves graphics mode, writes the usage text and ends with exit code 1;
+// asked for help (`-h`), also `--check`, KAVRIN_GRAPHICS and the wait for
+// a key after MAIN, on standard error.
 [[noreturn]] void showUsage();
+[[noreturn]] void showUsage(bool help);
 
 // An option word (or option-file line): the usage text, after the
 // parameter-error line unless the second character is h or H.

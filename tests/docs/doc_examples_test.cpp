@@ -75,6 +75,13 @@ void PrintTo(const RunRecord& r, std::ostream* os) {
   *os << "exit " << r.exitCode << ", output:\n" << r.output << "trace:\n" << r.trace;
 }
 
+// Whether a run is of a script that meets no script error and draws no
+// load warning (a run-time error is no finding of the check).
+bool passesCheckClean(const ExampleStep& step) {
+  return step.expectedExit != 100 && step.expectedErrors.find("warning:") == std::string::npos &&
+         (step.command.size() < 2 || step.command[1][0] != '-');
+}
+
 class DocumentExample : public testing::TestWithParam<DocExample> {
  protected:
   // Performs the example's steps, after those of the examples it needs,
@@ -112,6 +119,16 @@ class DocumentExample : public testing::TestWithParam<DocExample> {
         EXPECT_EQ(record.trace, step.expectedTrace);
       }
       records.push_back(std::move(record));
+      if (step.command[0] == "kavrin" && passesCheckClean(step)) {
+        // A script that runs without a script error or a warning passes
+        // `kavrin --check` clean, and the check prints nothing.
+        ProgramRun check = run;
+        check.args.insert(check.args.begin(), "--check");
+        const ProgramResult c = runProgram(check, work, scratch);
+        EXPECT_EQ(c.exitCode, 0) << "kavrin --check:\n" << c.errors;
+        EXPECT_EQ(c.output, "");
+        EXPECT_EQ(c.errors, "");
+      }
       for (const auto& [name, bytes] : step.expectedFiles) {
         ASSERT_TRUE(fs::exists(work / name)) << "expected file " << name;
         EXPECT_EQ(readFile(work / name), bytes) << "bytes of " << name;
