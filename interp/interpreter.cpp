@@ -202,6 +202,7 @@ void Interpreter::loadScript(std::string_view fileName) {
   lineCount = scanner_.lineNumber;
   if (!routines.empty() && routines.back().lastLine == 0) routines.back().lastLine = lineCount;
   warnUnbalancedConstructs(lines, routines);
+  warnUnknownModules(lines);
   routineLines = std::move(routines);
   globalBlockLines.clear();
   for (std::size_t i = 0; i < lookTable->size(); ++i) globalBlockLines.push_back(lookTable->at(i).line);
