@@ -30,7 +30,7 @@ void Interpreter::bindForLoop(const LoopRecord& loop) {
   binding.start = {loop.startLine, loop.startPosition, lineText(loop.startLine)};
   binding.end = {loop.endLine, loop.endPosition, lineText(loop.endLine)};
   binding.body.state = LoopBody::State::unknown;
-  binding.body.attempts = 0;
+  binding.body.learning = BackOff{4};
   binding.body.statements.clear();
 }
 
@@ -88,7 +88,7 @@ void Interpreter::runBoundEndFor(ForLoopBinding& binding) {
   }
   scanner_.moveTo(binding.start);
   signalLoopJump(level);
-  if (binding.body.state != LoopBody::State::refused) runBoundLoopBody(binding, level);
+  runBoundLoopBody(binding, level);
 }
 
 }  // namespace kvn

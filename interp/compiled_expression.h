@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "interp/back_off.h"
 #include "interp/scanner_mark.h"
 #include "lang/parameter_lists.h"
 #include "lang/value_type.h"
@@ -158,7 +159,7 @@ struct CompiledCall {
 struct CompiledExpression {
   enum class State : std::uint8_t { unknown, compiled, refused };
   State state = State::unknown;
-  int recompilations = 0;
+  BackOff learning{8};  // compiled again, or not compiled
   std::vector<ExpressionStep> steps;
   std::vector<CompiledCall> calls;
   int activeRuns = 0;  // runs in progress (a call can run the same expression again): not to be compiled anew meanwhile

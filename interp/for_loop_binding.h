@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "interp/back_off.h"
 #include "interp/scanner_mark.h"
 #include "lang/stored_value.h"
 
@@ -24,9 +25,9 @@ struct BodyAssignment {
 // that run in one step, followed by the loop's ENDFOR: learnt from the
 // remembered assignments and scans at an ENDFOR that goes on.
 struct LoopBody {
-  enum class State : std::uint8_t { unknown, learnt, refused };
+  enum class State : std::uint8_t { unknown, learnt };
   State state = State::unknown;
-  int attempts = 0;
+  BackOff learning{4};
   std::vector<BodyAssignment> statements;
 };
 

@@ -370,6 +370,12 @@ class Interpreter : public LibraryContext {
   StoredValue numberResultStorage(ValueType type);
   bool runCompiled(ExpressionKind kind, double& value);
   void rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos);
+  // Whether the piece of script at (line, position) has been read before:
+  // its scan is kept, as it is from a line's second reading on. Work is
+  // remembered only then, so that what runs once costs no memory.
+  bool readBefore(std::int32_t line, int position) const {
+    return scanner_.tokenCache.find(line, position) != nullptr;
+  }
   std::string readStringExpression();
   // Whether nesting `depth` parentheses more could come near the stack
   // limit that checkNesting enforces.

@@ -14,9 +14,7 @@
 namespace kvn {
 namespace {
 
-// A body not learnt after this many passes is not tried again while the
-// loop runs; nor is a longer body.
-constexpr int kMaxLearningAttempts = 4;
+// A longer body is not learnt.
 constexpr int kMaxBodyStatements = 32;
 
 }  // namespace
@@ -71,11 +69,11 @@ Interpreter::CheckedState Interpreter::checkedStateNow() const {
 // learning it when it may be.
 bool Interpreter::loopBodyKnown(ForLoopBinding& binding) {
   LoopBody& body = binding.body;
-  if (body.state == LoopBody::State::unknown) {
+  if (body.state == LoopBody::State::unknown && !body.learning.waiting()) {
     if (learnLoopBody(binding, body)) {
       body.state = LoopBody::State::learnt;
-    } else if (++body.attempts >= kMaxLearningAttempts) {
-      body.state = LoopBody::State::refused;
+    } else {
+      body.learning.failed();
     }
   }
   return body.state == LoopBody::State::learnt;

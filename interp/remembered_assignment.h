@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "interp/back_off.h"
 #include "interp/scanner_mark.h"
 #include "lang/stored_value.h"
 
@@ -17,7 +18,7 @@ struct CompiledExpression;
 struct RememberedAssignment {
   enum class State : std::uint8_t { unknown, ready, refused };
   State state = State::unknown;
-  int rememberings = 0;
+  BackOff learning{8};  // an assignment learnt again: its target moved
 
   // The tables V was resolved against.
   std::uint64_t variableGeneration = 0;

@@ -9,10 +9,6 @@
 namespace kvn {
 namespace {
 
-// An assignment whose target keeps moving (a routine's local, made anew by
-// each call) is given up after this many rememberings.
-constexpr int kMaxRememberings = 8;
-
 bool keptTargetType(ValueType type) {
   return isNumericKind(type) || type == ValueType::boolean || type == ValueType::string || type == ValueType::pchar;
 }
@@ -130,12 +126,12 @@ void Interpreter::storeRemembered(const RememberedAssignment& assignment) {
 // by the token path: remembers it when it is `V := ...` with V of a kept
 // type and not constant.
 void Interpreter::rememberAssignment(std::int32_t line, int position) {
+  if (!readBefore(line, position)) return;
   RememberedAssignment* assignment = assignments_.entry(line, position);
-  if (assignment == nullptr || errorFlag || assignment->state == RememberedAssignment::State::refused) return;
-  if (++assignment->rememberings > kMaxRememberings) {
-    assignment->state = RememberedAssignment::State::refused;
-    return;
-  }
+  // An assignment whose target keeps moving (a routine's local, made anew
+  // by each call) is learnt again less and less often.
+  if (assignment == nullptr || errorFlag || assignment->learning.waiting()) return;
+  if (assignment->state != RememberedAssignment::State::unknown) assignment->learning.failed();
   assignment->state = RememberedAssignment::State::refused;
   const ScannedToken* name = scanner_.tokenCache.find(line, position);
   if (name == nullptr || !name->isWord || name->code != tok::unknownIdentifier) return;

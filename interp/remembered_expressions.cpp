@@ -9,13 +9,6 @@
 #include "tables/cache_switch.h"
 
 namespace kvn {
-namespace {
-
-// A compiled expression whose variables keep moving (a routine's locals,
-// made anew by each call) is given up after this many compilations.
-constexpr int kMaxRecompilations = 8;
-
-}  // namespace
 
 double Interpreter::numericExpression() {
   if (!cachesOn) return numericSum();
@@ -117,19 +110,13 @@ bool Interpreter::runCompiled(ExpressionKind kind, double& value) {
 // (startLine, startPos): compiles it unless a trusted form exists or it
 // cannot be compiled.
 void Interpreter::rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos) {
+  if (!readBefore(startLine, startPos)) return;
   CompiledExpression* compiled = expressionCache_.entry(kind, startLine, startPos);
-  if (compiled == nullptr || errorFlag || compiled->state == CompiledExpression::State::refused ||
-      compiled->activeRuns > 0) {
-    return;
-  }
-  if (compiled->state == CompiledExpression::State::compiled) {
-    if (compiledUsable(*compiled)) return;  // a step faulted or nesting was near its limit: nothing to redo
-    if (++compiled->recompilations > kMaxRecompilations) {
-      *compiled = CompiledExpression{};
-      compiled->state = CompiledExpression::State::refused;
-      return;
-    }
-  }
+  if (compiled == nullptr || errorFlag || compiled->activeRuns > 0) return;
+  // a step faulted or nesting was near its limit: nothing to redo
+  if (compiled->state == CompiledExpression::State::compiled && compiledUsable(*compiled)) return;
+  if (compiled->learning.waiting()) return;
+  if (compiled->state != CompiledExpression::State::unknown) compiled->learning.failed();
   ++rememberedRevision_;
   // Looking up the variables must not disturb the records the reading left.
   const VarRecord variableRecord = varTable->current();
@@ -141,9 +128,9 @@ void Interpreter::rememberExpression(ExpressionKind kind, std::int32_t startLine
   prcTable->current() = routineRecord;
   prmTable->current() = parameterRecord;
   if (!compiledNow) {
-    const int recompilations = compiled->recompilations;
+    const BackOff learning = compiled->learning;
     *compiled = CompiledExpression{};
-    compiled->recompilations = recompilations;
+    compiled->learning = learning;
     compiled->state = CompiledExpression::State::refused;
     return;
   }

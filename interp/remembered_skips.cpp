@@ -23,6 +23,7 @@ void Interpreter::skipBranch(BranchSkip kind, const TokenSet& stopSet, int opene
   }
   skipTo(stopSet, opener, closer);
   if (errorFlag || !stopSet.contains(scanner_.token)) return;
+  if (!readBefore(startLine, startPos)) return;
   RememberedSkip* skip = skips_.entry(startLine, startPos, set);
   if (skip == nullptr) return;
   skip->ready = true;

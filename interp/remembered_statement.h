@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "interp/back_off.h"
 #include "interp/scanner_mark.h"
 
 namespace kvn {
@@ -16,7 +17,7 @@ struct CompiledExpression;
 struct RememberedStatement {
   int keyword = 0;  // tok::kwIf, tok::kwReturn, tok::kwEndfor or tok::kwWend
   bool ready = false;
-  int failedLearnings = 0;
+  BackOff learning{8};
   CompiledExpression* expression = nullptr;  // kept by the expression cache
   ScanPosition expressionEnd;                // where the form ended when this was learnt
   ScanPosition afterKeyword;                 // RETURN: where reading the keyword leaves the scan

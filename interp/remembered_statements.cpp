@@ -16,10 +16,6 @@
 namespace kvn {
 namespace {
 
-// A statement that cannot be learnt (an IF whose condition calls a
-// routine, a procedure's RETURN) is not tried again after this many
-// readings.
-constexpr int kMaxFailedLearnings = 8;
 
 }  // namespace
 
@@ -123,12 +119,13 @@ bool Interpreter::runRememberedReturn(const RememberedStatement& statement) {
 // position) ran: learns it from the scans the token cache remembers and
 // its expression's compiled form.
 void Interpreter::rememberStatement(std::int32_t line, int position, int keyword) {
+  if (!readBefore(line, position)) return;
   RememberedStatement* statement = keywordStatements_.entry(line, position);
-  if (statement == nullptr || errorFlag || statement->failedLearnings >= kMaxFailedLearnings) return;
+  if (statement == nullptr || errorFlag || statement->learning.waiting()) return;
   if (learnStatement(line, position, keyword, *statement)) return;
   ++rememberedRevision_;
   statement->ready = false;
-  ++statement->failedLearnings;
+  statement->learning.failed();
 }
 
 bool Interpreter::learnStatement(std::int32_t line, int position, int keyword, RememberedStatement& statement) {

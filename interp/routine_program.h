@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "interp/back_off.h"
+
 namespace kvn {
 
 struct RememberedStatement;
@@ -32,7 +34,7 @@ struct ProgramGuard {
 
 struct RoutineProgram {
   bool ready = false;
-  int failedLearnings = 0;
+  BackOff learning{64};
   // What every statement of the chain was last found usable under: the
   // interpreter's revision of remembered work, the routine table's and the
   // globals' generations; the deepest nesting of parentheses among them.

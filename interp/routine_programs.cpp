@@ -24,9 +24,6 @@
 namespace kvn {
 namespace {
 
-// A routine whose chain cannot be learnt (a statement not remembered yet,
-// or not of the chain's kinds) is not tried again after this many calls.
-constexpr int kMaxFailedLearnings = 64;
 // The most guards a chain may have.
 constexpr std::size_t kMaxGuards = 16;
 
@@ -231,10 +228,10 @@ void Interpreter::standBeforeChainStatement(const RoutineProgram& program, const
 void Interpreter::learnRoutineProgram(const PrcRecord& routine, const ParameterList& parameters) {
   if (errorFlag || flow != Flow::normal || routine.paramCount < 0) return;
   RoutineProgram* program = routinePrograms_.entry(routine.startLine, routine.startPosition);
-  if (program == nullptr || program->ready || program->failedLearnings >= kMaxFailedLearnings) return;
+  if (program == nullptr || program->ready || program->learning.waiting()) return;
   if (learnProgramChain(routine, parameters, *program)) return;
   program->guards.clear();
-  ++program->failedLearnings;
+  program->learning.failed();
 }
 
 bool Interpreter::learnProgramChain(const PrcRecord& routine, const ParameterList& parameters,
