@@ -26,6 +26,7 @@ namespace {
   kvn::startGraphics();
   const std::string scriptFileName = kvn::parseCommandLine(words);
   interpreter = std::make_unique<kvn::Interpreter3d>();
+  interpreter->library.modules.scriptArguments = kvn::scriptArguments(words);
   try {
     interpreter->loadScript(scriptFileName);
     interpreter->run("MAIN");

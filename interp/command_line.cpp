@@ -1,5 +1,6 @@
 #include "interp/command_line.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -12,6 +13,7 @@ namespace kvn {
 namespace {
 
 constexpr std::string_view kDefaultExtension = ".kvn";
+constexpr std::string_view kArgumentsMark = "--";
 
 bool pathExists(const std::string& path) {
   struct stat info {};
@@ -72,6 +74,7 @@ std::string parseCommandLine(const std::vector<std::string>& words) {
   std::string scriptFileName;
   bool haveScript = false;
   for (const std::string& fullWord : words) {
+    if (fullWord == kArgumentsMark) break;
     const std::string word = fullWord.substr(0, kCommandWordLimit);
     const char first = word.empty() ? '\0' : word[0];
     if (first == '-' || (first == '/' && !isSlashPath(word))) {
@@ -90,6 +93,12 @@ std::string parseCommandLine(const std::vector<std::string>& words) {
     if (scriptFileName.size() > kScriptNameLimit) scriptFileName.resize(kScriptNameLimit);
   }
   return scriptFileName;
+}
+
+std::vector<std::string> scriptArguments(const std::vector<std::string>& words) {
+  const auto mark = std::find(words.begin(), words.end(), kArgumentsMark);
+  if (mark == words.end()) return {};
+  return {mark + 1, words.end()};
 }
 
 }  // namespace kvn

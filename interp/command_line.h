@@ -1,4 +1,6 @@
-// kavrin's command line: `kavrin [e-options] input-file [e-options]`.
+// kavrin's command line: `kavrin [e-options] input-file [e-options]
+// [-- words...]`; the words after "--" are the script's own, which the
+// system module gives it.
 #pragma once
 
 #include <string>
@@ -20,6 +22,10 @@ inline constexpr std::size_t kCommandWordLimit = 255;
 // The script file name from the command-line words (with the default
 // extension when the name has no "."); any option, an unreadable option
 // file, no name or a second name ends the program with the usage text.
+// Words after "--" are not read.
 std::string parseCommandLine(const std::vector<std::string>& words);
+
+// The words after the first "--", as given.
+std::vector<std::string> scriptArguments(const std::vector<std::string>& words);
 
 }  // namespace kvn

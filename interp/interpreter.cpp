@@ -226,6 +226,7 @@ void Interpreter::loadScript(std::string_view fileName) {
   lineCount = scanner_.lineNumber;
   if (!routines.empty() && routines.back().lastLine == 0) routines.back().lastLine = lineCount;
   warnUnbalancedConstructs(lines, routines);
+  warnUnknownModules(lines);
   runGlobalDeclarations();
   lookTable.reset();
 }

@@ -43,6 +43,8 @@
 
 namespace kvn {
 
+struct Module;
+
 // Thrown when an error report returns (it only does for an interpreter
 // whose `error` does not end the program); unwinds the run.
 struct ScriptAbort {};
@@ -83,6 +85,10 @@ class Interpreter : public LibraryContext {
   virtual void registerExtensions();                             // hook: at every load
   virtual void lineLoaded(std::string_view line);                // hook: each line read
   virtual void statementStarting();                              // hook: before each statement
+  // The module shipped with kavrin of that name (compared without regard
+  // to case), or null: the function library's modules
+  // (lang/modules/module.h).
+  virtual const Module* shippedModule(std::string_view name) const;
 
   // Loading.
   void loadScript(std::string_view fileName);
@@ -272,6 +278,8 @@ class Interpreter : public LibraryContext {
   void runScriptRoutine(PrcRecord& routine, ArgumentFrame* arguments);
   void enterRoutineBody(PrcRecord& routine, CallFrame& frame);
   void popArgumentFrame();
+  void bindExternal(PrcRecord& routine);
+  [[noreturn]] void raiseBindingError(const PrcRecord& routine, const std::string& note);
   // The call area's arguments as a call's end leaves them: those of the
   // call it was made within (`below`), if any.
   void argumentsOfCallWithin(const ArgumentFrame* below) {
@@ -285,6 +293,7 @@ class Interpreter : public LibraryContext {
   void runGlobalDeclarations();
   void scanHeader(std::string_view line);
   void warnUnbalancedConstructs(std::span<const std::string> lines, const std::vector<RoutineLines>& routines);
+  void warnUnknownModules(std::span<const std::string> lines);
   void releaseVariables(VarTable& table);
   void checkNesting();
 

@@ -30,6 +30,7 @@ struct LibraryFunction {
 namespace parameter {
 inline constexpr FunctionParameter string{ValueType::string, false};
 inline constexpr FunctionParameter varString{ValueType::string, true};
+inline constexpr FunctionParameter pchar{ValueType::pchar, false};
 inline constexpr FunctionParameter real{ValueType::real, false};
 inline constexpr FunctionParameter varReal{ValueType::real, true};
 inline constexpr FunctionParameter integer{ValueType::integer, false};

@@ -1,18 +1,20 @@
 // The function library's per-interpreter state: the generator behind
-// `random`, the handles that `getmem` issues and the program's clock (host
-// time plus the offset that `setDate`/`setTime` change). The interpreter
-// holds one as its member `library`.
+// `random`, the handles that `getmem` issues, the program's clock (host
+// time plus the offset that `setDate`/`setTime` change) and what the
+// shipped modules keep. The interpreter holds one as its member `library`.
 #pragma once
 
 #include <cstdint>
 #include <unordered_set>
 
+#include "lang/modules/module_state.h"
 #include "platform/clock.h"
 
 namespace kvn {
 
 // A 32-bit linear congruential generator. Its seed is 0 when the program
-// starts and is never reseeded, so every run draws the same sequence.
+// starts, so every run draws the same sequence unless a script seeds it
+// through the system module.
 class RandomGenerator {
  public:
   // A number r with 0 <= r < n (0 when n is 0).
@@ -21,6 +23,7 @@ class RandomGenerator {
     return static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed_) * n) >> 32);
   }
   std::uint32_t seed() const { return seed_; }
+  void reseed(std::uint32_t seed) { seed_ = seed; }
 
  private:
   std::uint32_t seed_ = 0;
@@ -51,6 +54,7 @@ struct LibraryState {
   RandomGenerator random;
   PointerHandles pointers;
   ProgramClock clock;
+  ModuleState modules;
 };
 
 }  // namespace kvn

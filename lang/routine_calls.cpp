@@ -1,6 +1,7 @@
 // Routine calls: headers parsed on first use, the arguments of system and
 // EXTERNAL calls, the call of each routine kind, results, RETURN and routine
-// ends. Script routine arguments: lang/script_arguments.cpp.
+// ends. Script routine arguments: lang/script_arguments.cpp; EXTERNAL
+// routines bound to shipped modules: lang/external_routines.cpp.
 #include "interp/interpreter.h"
 #include "interp/type_keywords.h"
 #include "lang/arithmetic.h"
@@ -164,13 +165,14 @@ bool Interpreter::invokeRoutine() {
     }
     case RoutineKind::system:
     case RoutineKind::external: {
+      if (routine.kind == RoutineKind::external && routine.callback == nullptr) bindExternal(routine);
       arguments.parameters = parameterLists_.of(routine, *prmTable, routineGeneration_);
       std::size_t slot = 0;
       for (const PrmRecord& parameter : *arguments.parameters) {
         bindSlotArgument(parameter, arguments, slot++);
         if (peekToken() == tok::comma) nextToken();
       }
-      if (routine.kind == RoutineKind::system && routine.callback != nullptr) {
+      if (routine.callback != nullptr) {
         callArea.arguments.assign(arguments.slots.begin(), arguments.slots.end());
         callArea.successFlag = 1;
         prcTable->current() = routine;

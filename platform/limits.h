@@ -33,6 +33,11 @@ inline constexpr int callDepth = 5000;
 // bytes each; scripts that fill tables see that limit, so it stays.
 inline constexpr std::size_t tableCapacity = 16380;
 
+// A list of the lists module holds at most a million items; setting one
+// further is run-time error 214, as a full table is. It keeps a script
+// that sets item 2,000,000,000 by mistake from taking the host's memory.
+inline constexpr std::size_t listItems = 1000000;
+
 // qel's object and child names are cut to 8 characters: an object's name
 // becomes its file's name ("CUBE.3d2"), and object files keep to names of
 // 8 characters before the extension.

@@ -20,6 +20,7 @@ namespace {
 const std::vector<std::pair<std::string, bool>> kDocuments = {
     {"docs/script-language.md", true},
     {"docs/object-language.md", true},
+    {"docs/modules.md", true},
     {"README.md", false},
 };
 
