@@ -4,11 +4,8 @@
 #include <array>
 #include <string_view>
 
-#include "interp/char_sets.h"
-#include "interp/interpreter.h"
-#include "interp/lexical_items.h"
+#include "interp/body_reader.h"
 #include "interp/tokens.h"
-#include "interp/word_index.h"
 
 namespace kvn {
 namespace {
@@ -40,88 +37,6 @@ int kindClosedBy(int code) {
   return -1;
 }
 
-// Reads a routine's lines token by token as the scanner does, without
-// looking names up: it tells keywords from everything else.
-class BodyReader {
- public:
-  BodyReader(std::span<const std::string> lines, const RoutineLines& routine)
-      : lines_(lines), line_(routine.firstLine), lastLine_(routine.lastLine) {
-    text_ = lines_[static_cast<std::size_t>(line_ - 1)];
-  }
-
-  // The next token: its keyword code (-1 for any other token), the word as
-  // read and its line. False at the end of the routine's lines or at a
-  // scan error (`failed`).
-  bool next(int& code, std::string& word, std::int32_t& line) {
-    Interpreter::skipBlanks(text_, pos_);
-    for (;;) {
-      if (pos_ > static_cast<int>(text_.size())) {
-        if (!nextLine()) return false;
-        Interpreter::skipBlanks(text_, pos_);
-        continue;
-      }
-      if (charAt(pos_) != '{') break;
-      if (!skipRemark()) return fail();
-      Interpreter::skipBlanks(text_, pos_);
-    }
-    code = -1;
-    line = line_;
-    const char c = charAt(pos_);
-    if (c == '"' || c == '\'') {
-      if (!lexical::readString(text_, pos_, scratch_)) return fail();
-    } else if (lexical::isDigit(c)) {
-      bool real = false;
-      if (lexical::readNumber(text_, pos_, real)) return fail();
-    } else if (lexical::startsOperator(c)) {
-      lexical::readOperator(text_, pos_);
-    } else if (lexical::singleCharacterToken(c) >= 0) {
-      ++pos_;
-    } else {
-      Interpreter::getWord(text_, pos_, true, wordStopSet(), word);
-      code = keywordCode(word);
-    }
-    return true;
-  }
-
-  bool failed() const { return failed_; }
-
- private:
-  char charAt(int pos) const { return text_[static_cast<std::size_t>(pos - 1)]; }
-
-  bool nextLine() {
-    if (line_ >= lastLine_) return false;
-    ++line_;
-    pos_ = 1;
-    text_ = lines_[static_cast<std::size_t>(line_ - 1)];
-    return true;
-  }
-
-  // A remark that runs past the routine's lines is a scan error here.
-  bool skipRemark() {
-    do {
-      ++pos_;
-      while (pos_ > static_cast<int>(text_.size())) {
-        if (!nextLine()) return false;
-      }
-    } while (charAt(pos_) != '}');
-    ++pos_;
-    return true;
-  }
-
-  bool fail() {
-    failed_ = true;
-    return false;
-  }
-
-  std::span<const std::string> lines_;
-  std::int32_t line_;
-  std::int32_t lastLine_;
-  std::string_view text_;
-  int pos_ = 1;
-  bool failed_ = false;
-  std::string scratch_;
-};
-
 struct OpenConstruct {
   int kind;
   std::int32_t line;
@@ -143,10 +58,11 @@ std::vector<ConstructWarning> checkConstructs(std::span<const std::string> lines
   };
 
   BodyReader reader(lines, routine);
-  int code = -1;
-  std::string word;
-  std::int32_t line = 0;
-  while (reader.next(code, word, line)) {
+  BodyToken token;
+  while (reader.next(token)) {
+    const int code = token.code;
+    const std::string& word = token.word;
+    const std::int32_t line = token.line;
     if (code < 0) continue;
     if (code == tok::kwEndproc && line == routine.lastLine) break;
     if (const int kind = kindOpenedBy(code); kind >= 0) {

@@ -1,4 +1,4 @@
-// The interpreter object: construction, script loading and error reports.
+// The interpreter object: construction and script loading.
 #include "interp/interpreter.h"
 
 #include <cerrno>
@@ -127,31 +127,6 @@ void Interpreter::lineLoaded(std::string_view) {}
 
 void Interpreter::statementStarting() {}
 
-void Interpreter::error(std::string_view message) {
-  if (errorFlag) return;
-  errorFlag = true;
-  char location[80];
-  std::snprintf(location, sizeof location, "Interpreter Error on line %ld offset %d",
-                static_cast<long>(scanner_.lineNumber), scanner_.linePos);
-  consoleWriteLine(location);
-  std::string received = "Error recieved : ";
-  received.append(message);
-  consoleWriteLine(received);
-  endProgram(100);
-}
-
-void Interpreter::errorCode(ScriptError scriptError, std::string_view text) { error(errorMessage(scriptError, text)); }
-
-void Interpreter::raise(ScriptError scriptError, std::string_view text) {
-  errorCode(scriptError, text);
-  throw ScriptAbort{};
-}
-
-void Interpreter::raiseMessage(std::string_view message) {
-  error(message);
-  throw ScriptAbort{};
-}
-
 void Interpreter::checkNesting() {
   if (stackBase_ == nullptr) return;
   const char* here = static_cast<const char*>(__builtin_frame_address(0));
@@ -195,6 +170,7 @@ void Interpreter::resetScript() {
 
 void Interpreter::loadScript(std::string_view fileName) {
   errorFlag = false;
+  loadWarningCount = 0;
   scriptName.assign(fileName);
   runningScript = false;
   definingRoutine.clear();
@@ -227,7 +203,10 @@ void Interpreter::loadScript(std::string_view fileName) {
   if (!routines.empty() && routines.back().lastLine == 0) routines.back().lastLine = lineCount;
   warnUnbalancedConstructs(lines, routines);
   warnUnknownModules(lines);
-  runGlobalDeclarations();
+  routineLines = std::move(routines);
+  globalBlockLines.clear();
+  for (std::size_t i = 0; i < lookTable->size(); ++i) globalBlockLines.push_back(lookTable->at(i).line);
+  if (!checkOnly) runGlobalDeclarations();
   lookTable.reset();
 }
 
@@ -236,6 +215,7 @@ void Interpreter::warnUnbalancedConstructs(std::span<const std::string> lines,
   for (const RoutineLines& routine : routines) {
     for (const ConstructWarning& warning : checkConstructs(lines, routine)) {
       diagnosticWriteLine(scriptName + ":" + std::to_string(warning.line) + ": warning: " + warning.text);
+      ++loadWarningCount;
     }
   }
 }
@@ -268,18 +248,19 @@ void Interpreter::scanHeader(std::string_view line) {
     pvtTable->putByName(name);
     return name;
   };
+  const int wordEnd = pos;
   if (word == "ENDPROC" || word == "ENDFUNC" || word == "ENDROUTINE") {
-    if (definingRoutine.empty()) raiseMessage("Routine End, with no routine defined !");
+    if (definingRoutine.empty()) raiseAtHeaderWord("Routine End, with no routine defined !", line, wordEnd, word);
     definingRoutine.clear();
   } else if (word == "PROCEDURE" || word == "FUNCTION" || word == "ROUTINE") {
-    if (!definingRoutine.empty()) raiseMessage("Can not nest routines !");
+    if (!definingRoutine.empty()) raiseAtHeaderWord("Can not nest routines !", line, wordEnd, word);
     definingRoutine = recordRoutine(RoutineKind::script);
     definingRoutine.resize(std::min(definingRoutine.size(), limits::nameLength));
   } else if (word == "EXTERNAL") {
     std::string kind;
     getWord(line, pos, true, headerStop, kind);
-    if (kind != "PROCEDURE" && kind != "FUNCTION") raiseMessage("Procedure/Function expected");
-    if (!definingRoutine.empty()) raiseMessage("Can not nest routines !");
+    if (kind != "PROCEDURE" && kind != "FUNCTION") raiseAtHeaderWord("Procedure/Function expected", line, pos, kind);
+    if (!definingRoutine.empty()) raiseAtHeaderWord("Can not nest routines !", line, wordEnd, word);
     recordRoutine(RoutineKind::external);
   } else if ((word == "GLOBAL" || word == "VAR") && definingRoutine.empty()) {
     char number[16];

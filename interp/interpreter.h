@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "interp/call_stack.h"
 #include "interp/compiled_expression.h"
 #include "interp/construct_check.h"
+#include "interp/error_hints.h"
 #include "interp/error_messages.h"
 #include "interp/expression_cache.h"
 #include "interp/level_shapes.h"
@@ -161,9 +163,14 @@ class Interpreter : public LibraryContext {
   void endRoutine();
   void dropLocals();
 
-  // Reports error `number` and unwinds when the report returns.
-  [[noreturn]] void raise(ScriptError scriptError, std::string_view text = {});
-  [[noreturn]] void raiseMessage(std::string_view message);
+  // Reports a script error and unwinds when the report returns. `note`,
+  // when not empty, is a hint that is certain to be right about this error
+  // (what a name is, what the script holds instead): it is written on
+  // standard error right after the error's located line, as
+  // "FILE:LINE:COL: note: NOTE". Without one, the report adds the hints it
+  // can be sure of itself (interp/script_errors.cpp).
+  [[noreturn]] void raise(ScriptError scriptError, std::string_view text = {}, std::string_view note = {});
+  [[noreturn]] void raiseMessage(std::string_view message, std::string_view note = {});
 
   // Where the scan stands and the token read last.
   const Scanner& scanner() const { return scanner_; }
@@ -192,6 +199,16 @@ class Interpreter : public LibraryContext {
   }
   std::unique_ptr<PrmTable> prmTable;
   std::unique_ptr<LblTable> lookTable;  // only while loading
+
+  // What loading leaves for `kavrin --check` (interp/script_check.h): the
+  // lines of each routine, the first line of each global block outside
+  // the routines and how many construct warnings were written. With
+  // `checkOnly`, loading runs no global declaration and an error report
+  // writes nothing on the console.
+  bool checkOnly = false;
+  std::vector<RoutineLines> routineLines;
+  std::vector<std::int32_t> globalBlockLines;
+  int loadWarningCount = 0;
 
   // The loops open in the running script.
   const LoopStack& loops() const { return loops_; }
@@ -292,6 +309,8 @@ class Interpreter : public LibraryContext {
 
   void runGlobalDeclarations();
   void scanHeader(std::string_view line);
+  [[noreturn]] void raiseAtHeaderWord(std::string_view message, std::string_view line, int wordEnd,
+                                      std::string_view word);
   void warnUnbalancedConstructs(std::span<const std::string> lines, const std::vector<RoutineLines>& routines);
   void warnUnknownModules(std::span<const std::string> lines);
   void releaseVariables(VarTable& table);
@@ -327,6 +346,13 @@ class Interpreter : public LibraryContext {
   void skipRemark();
   bool advanceLine();
   void setLine(std::int32_t number);
+
+  // The located line of a script error on standard error and its hint
+  // (interp/script_errors.cpp).
+  void writeLocatedError(std::string_view message);
+  std::string certainNote(int number, const FoundToken& found);
+  std::string nameNote(const FoundToken& found);
+  std::vector<std::string> visibleNames();
 
   bool mayNameRoutine(std::string_view word);
   void registerFunction(const LibraryFunction& function);
@@ -446,6 +472,12 @@ class Interpreter : public LibraryContext {
   ParameterLists parameterLists_;
   std::uint64_t routineGeneration_ = 0;
   std::unique_ptr<TextFile> consoleInput_;
+  // The script error being reported: its number (0 for a message without
+  // one), the note raised with it, and, for an error in a header met while
+  // loading, the word it found (the scanner stands nowhere then).
+  int errorNumber_ = 0;
+  std::string errorNote_;
+  std::optional<FoundToken> headerWord_;
   const char* stackBase_ = nullptr;
   std::size_t stackLimit_ = 0;
 };

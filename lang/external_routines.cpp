@@ -95,8 +95,7 @@ void Interpreter::bindExternal(PrcRecord& routine) {
 }
 
 void Interpreter::raiseBindingError(const PrcRecord& routine, const std::string& note) {
-  (void)note;
-  raise(ScriptError::dynamicFunctionNotFound, routine.name.view());
+  raise(ScriptError::dynamicFunctionNotFound, routine.name.view(), note);
 }
 
 void Interpreter::warnUnknownModules(std::span<const std::string> lines) {
@@ -109,6 +108,7 @@ void Interpreter::warnUnknownModules(std::span<const std::string> lines) {
     if (shippedModule(module) != nullptr || !warned.insert(lowerCase(module)).second) continue;
     diagnosticWriteLine(scriptName + ":" + std::to_string(routine.startLine) + ": warning: module \"" + module +
                         "\" is not shipped with kavrin: calls of its EXTERNAL routines do nothing");
+    ++loadWarningCount;
   }
 }
 
