@@ -59,8 +59,8 @@ class object3d {
   virtual int save();
   // Writes one simple-object block; 0 or the I/O error code.
   virtual int writeTo(std::FILE* file) = 0;
-  // Reads a simple-object file, one block up to the end of the
-  // file; 0 or the I/O error code.
+  // Reads the object's file (a simple-object file: one block up to the
+  // end of the file); 0 or the I/O error code.
   virtual int readFrom(std::FILE* file) = 0;
 
   const matrix3d& transform() const { return transform_; }

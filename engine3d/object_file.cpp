@@ -158,4 +158,33 @@ int readSimpleObjectFile(std::FILE* f, NumberEncoding enc, SimpleBlock& out) {
   return kObjectFileInvalid;
 }
 
+namespace {
+
+int readChildren(std::FILE* f, NumberEncoding enc, SimpleBlock& out) {
+  double count = 0.0;
+  if (int rc = readTruncated(f, enc, count)) return rc;
+  if (!isWithin(count, 1, kMaxChildBlocks)) return kObjectFileInvalid;
+  for (int child = 0; child < static_cast<int>(count); ++child) {
+    SimpleBlock block;
+    if (int rc = readSimpleBlock(f, enc, block)) return rc;
+    const std::size_t first = out.points.size();
+    if (first + block.points.size() > static_cast<std::size_t>(kMaxGroupPoints)) return kObjectFileInvalid;
+    out.points.insert(out.points.end(), block.points.begin(), block.points.end());
+    for (const Line3d& line : block.lines) {
+      out.lines.push_back(Line3d{static_cast<std::int16_t>(line.FromP + static_cast<int>(first)),
+                                 static_cast<std::int16_t>(line.ToP + static_cast<int>(first))});
+    }
+  }
+  return std::fgetc(f) == EOF ? kObjectFileOk : kObjectFileInvalid;
+}
+
+}  // namespace
+
+int readComplexObjectFile(std::FILE* f, NumberEncoding enc, SimpleBlock& out) {
+  out = SimpleBlock{};
+  const int rc = readChildren(f, enc, out);
+  if (rc != kObjectFileOk) out = SimpleBlock{};
+  return rc;
+}
+
 }  // namespace kvn

@@ -34,6 +34,11 @@ inline constexpr int kObjectFileInvalid = 106;      // a block that breaks its i
 // Largest point and line counts a block may hold.
 inline constexpr int kMaxBlockPoints = 255;
 inline constexpr int kMaxBlockLines = 255;
+// Largest child count of a complex-object file.
+inline constexpr int kMaxChildBlocks = 255;
+// Largest point count of the one object a complex-object file is read as:
+// its line ends are 16-bit numbers.
+inline constexpr int kMaxGroupPoints = 32767;
 
 // Size in bytes of one number of the encoding (6 or 8).
 int numberSize(NumberEncoding enc);
@@ -84,5 +89,14 @@ int readSimpleBlock(std::FILE* f, NumberEncoding enc, SimpleBlock& out);
 // refuses a complex-object file and a file in another encoding. Results as
 // readSimpleBlock.
 int readSimpleObjectFile(std::FILE* f, NumberEncoding enc, SimpleBlock& out);
+
+// Reads a complex-object file as one block: a child count of 1..255,
+// then that many valid blocks (as readSimpleBlock checks them), the file
+// ending right after the last. The children's points follow each other
+// in file order (qel wrote them at their offsets); each child's lines
+// are renumbered to its own points. More than kMaxGroupPoints points in
+// all, or anything after the last block, is kObjectFileInvalid. Results
+// as readSimpleBlock; on failure `out` is empty.
+int readComplexObjectFile(std::FILE* f, NumberEncoding enc, SimpleBlock& out);
 
 }  // namespace kvn

@@ -7,8 +7,8 @@
 
 namespace kvn {
 
-wireObject3d::wireObject3d(std::string fileName, std::int16_t colour)
-    : object3d(std::move(fileName), colour) {
+wireObject3d::wireObject3d(std::string fileName, std::int16_t colour, ObjectFileKind kind)
+    : object3d(std::move(fileName), colour), kind_(kind) {
   points_.reserve(MaxPoints);
   screenPts_.reserve(MaxPoints);
   lines_.reserve(MaxLines);
@@ -70,7 +70,9 @@ int wireObject3d::writeTo(std::FILE* file) {
 
 int wireObject3d::readFrom(std::FILE* file) {
   SimpleBlock block;
-  const int result = readSimpleObjectFile(file, NumberEncoding::real6, block);
+  const int result = kind_ == ObjectFileKind::complex
+                         ? readComplexObjectFile(file, NumberEncoding::real6, block)
+                         : readSimpleObjectFile(file, NumberEncoding::real6, block);
   points_ = std::move(block.points);
   lines_ = std::move(block.lines);
   screenPts_.assign(points_.size(), screenPoints{});

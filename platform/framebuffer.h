@@ -14,9 +14,15 @@ class Framebuffer {
 
   Framebuffer() : pixels_(static_cast<std::size_t>(width) * height, 0) {}
 
-  void clear() { pixels_.assign(pixels_.size(), 0); }
+  void clear() { fill(0); }
+  // Every pixel in `colour`.
+  void fill(std::uint8_t colour) { pixels_.assign(pixels_.size(), colour); }
   std::uint8_t pixel(int x, int y) const {
     return pixels_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)];
+  }
+  // Sets one pixel; (x, y) must be on the screen.
+  void setPixel(int x, int y, std::uint8_t colour) {
+    pixels_[static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)] = colour;
   }
   // Row-major, `width` bytes per row.
   const std::uint8_t* data() const { return pixels_.data(); }

@@ -14,7 +14,15 @@
 namespace kvn {
 namespace {
 
-constexpr int kDelayHundredths = 2;
+constexpr int kDelayHundredths = 2;        // a frame's time unless a pause follows it
+constexpr long kLongestDelayHundredths = 65535;
+
+// The time of a frame followed by pauses of `millis` in all, in
+// hundredths of a second (no shorter than a frame without a pause).
+int frameDelay(long millis) {
+  const long hundredths = std::min(kLongestDelayHundredths, (millis + 5) / 10);
+  return static_cast<int>(std::max<long>(kDelayHundredths, hundredths));
+}
 
 int writeToFile(GifFileType* gif, const GifByteType* bytes, int count) {
   auto* file = static_cast<std::FILE*>(gif->UserData);
@@ -43,8 +51,9 @@ Rect changedRect(const Framebuffer& a, const Framebuffer& b) {
   return Rect{minX, minY, maxX - minX + 1, maxY - minY + 1};
 }
 
-// Writes the frames as they complete, each as the rectangle that changed
-// since the frame before, left in place for the next one.
+// Writes the frames, each as the rectangle that changed since the frame
+// before, left in place for the next one. A completed frame is held until
+// the next one (or the close), so that the pauses after it give its time.
 class GifDriver : public GraphicsDriver {
  public:
   explicit GifDriver(std::string path) : file_(std::move(path)) {}
@@ -84,10 +93,19 @@ class GifDriver : public GraphicsDriver {
     std::fflush(file_.stream());
   }
 
-  void frameComplete(const Framebuffer& screen) override { writeFrame(screen); }
+  void frameComplete(const Framebuffer& screen) override {
+    writeHeldFrame();
+    held_ = screen;
+    holding_ = true;
+  }
+
+  void paused(long millis, const Framebuffer&) override {
+    if (holding_) heldPauseMillis_ = std::min(heldPauseMillis_ + millis, kLongestDelayHundredths * 10);
+  }
 
   void closed(const Framebuffer& screen) override {
-    if (frames_ == 0 || !(screen == previous_)) writeFrame(screen);
+    writeHeldFrame();
+    if (frames_ == 0 || !(screen == previous_)) writeFrame(screen, kDelayHundredths);
     finish();
   }
 
@@ -99,12 +117,20 @@ class GifDriver : public GraphicsDriver {
     if (gifResult == GIF_ERROR) file_.writeFailed();
   }
 
-  void writeFrame(const Framebuffer& screen) {
+  void writeHeldFrame() {
+    if (!holding_) return;
+    writeFrame(held_, heldPauseMillis_ > 0 ? frameDelay(heldPauseMillis_) : kDelayHundredths);
+    holding_ = false;
+    heldPauseMillis_ = 0;
+  }
+
+  void writeFrame(const Framebuffer& screen, int delayHundredths) {
     if (!gif_) return;
     const Rect r = frames_ == 0 ? Rect{0, 0, Framebuffer::width, Framebuffer::height}
                                 : changedRect(previous_, screen);
     // Disposal 1 (leave the frame in place), no transparency.
-    const GifByteType control[4] = {1 << 2, kDelayHundredths, 0, 0};
+    const GifByteType control[4] = {1 << 2, static_cast<GifByteType>(delayHundredths & 0xFF),
+                                    static_cast<GifByteType>(delayHundredths >> 8), 0};
     check(lib_->EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, sizeof control, control));
     check(lib_->EGifPutImageDesc(gif_, r.left, r.top, r.width, r.height, false, nullptr));
     std::vector<GifPixelType> row(static_cast<std::size_t>(r.width));
@@ -132,6 +158,9 @@ class GifDriver : public GraphicsDriver {
   DriverFile file_;
   GifFileType* gif_ = nullptr;
   Framebuffer previous_;
+  Framebuffer held_;         // a completed frame not yet written
+  bool holding_ = false;
+  long heldPauseMillis_ = 0;  // the pauses since it completed
   int frames_ = 0;
 };
 

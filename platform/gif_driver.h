@@ -1,6 +1,8 @@
 // The GIF driver (gif:PATH): an animated GIF of the frames that loops
-// forever, 2/100 s per frame; the screen at close is the last frame when
-// it differs from the one before, so the file has at least one frame.
+// forever, 2/100 s per frame, or as long as the pauses that follow a
+// frame (in hundredths of a second, at most 655.35 s); the screen at
+// close is the last frame when it differs from the one before, so the
+// file has at least one frame.
 #pragma once
 
 #include <memory>

@@ -1,11 +1,16 @@
 #include "platform/graphics.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <utility>
 
+#include "platform/bitmap_font.h"
 #include "platform/graphics_driver.h"
 #include "platform/graphics_driver_list.h"
 #include "platform/keyboard.h"
+#include "platform/stop_signals.h"
 
 namespace kvn {
 namespace {
@@ -13,6 +18,22 @@ namespace {
 // Closes graphics when the process ends without passing the end-of-program
 // chain, so that files are complete at every end.
 void closeAtExit() { graphics().close(); }
+
+// The end-of-input character a key read gives when the input has ended.
+constexpr int kEndOfInputKey = 26;
+// How often a pause looks for a stop signal.
+constexpr long kStopCheckMillis = 20;
+
+// Waits `millis` milliseconds, or until a stop signal arrives.
+void waitMillis(long millis) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(millis);
+  while (stopSignal() == 0) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= end) return;
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+        end - now, std::chrono::milliseconds(kStopCheckMillis)));
+  }
+}
 
 }  // namespace
 
@@ -92,6 +113,56 @@ void GraphicsDevice::objectDrawing(std::uint64_t& lastFrame) {
   if (!open_ || colour_ == 0) return;
   if (lastFrame == frame_ && drawnSinceFrame_) completeFrame();
   lastFrame = frame_;
+}
+
+void GraphicsDevice::clearScreen(int colour) {
+  if (!open_) return;
+  if (drawnSinceFrame_) completeFrame();
+  const auto fill = static_cast<std::uint8_t>(colour & 0xFF);
+  screen_.fill(fill);
+  drawnSinceFrame_ = true;
+  if (fill != 0) drawnInColour_ = true;
+  for (auto& driver : drivers_) driver->screenCleared(fill, screen_);
+}
+
+void GraphicsDevice::drawText(int x, int y, std::string_view text) {
+  if (!open_) return;
+  kvn::drawText(screen_, x, y, text, static_cast<std::uint8_t>(colour_));
+  drawnSinceFrame_ = true;
+  if (colour_ != 0) drawnInColour_ = true;
+  for (auto& driver : drivers_) driver->textDrawn(x, y, text, screen_);
+}
+
+void GraphicsDevice::pause(long millis) {
+  if (millis < 0) millis = 0;
+  if (!open_) {
+    waitMillis(millis);
+    return;
+  }
+  if (drawnSinceFrame_) completeFrame();
+  for (auto& driver : drivers_) driver->paused(millis, screen_);
+}
+
+bool GraphicsDevice::keyWaiting() {
+  if (open_) {
+    for (auto& driver : drivers_) {
+      bool waiting = false;
+      if (driver->keyWaiting(waiting)) return waiting;
+    }
+  }
+  return keyWaitingOnStdin();
+}
+
+int GraphicsDevice::nextKey() {
+  if (open_) {
+    if (drawnSinceFrame_) completeFrame();
+    for (auto& driver : drivers_) {
+      int key = 0;
+      if (driver->nextKey(key)) return key;
+    }
+  }
+  const int key = readKeyFromStdin();
+  return key < 0 ? kEndOfInputKey : key;
 }
 
 void GraphicsDevice::completeFrame() {

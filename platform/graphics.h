@@ -7,7 +7,8 @@
 //   window      a real window (opened at the first line drawn)
 //   gif:PATH    an animated GIF of the frames
 //   png:PATH    a PNG of the screen as it stands when graphics are closed
-//   trace:PATH  one text line per operation (init, color, line, close)
+//   trace:PATH  one text line per operation (init, color, line, clear,
+//               text, pause, close)
 //   none        draws into memory only
 //   unset       window when it can be shown, otherwise none
 // Files are created when graphics start, with the path resolved then, and
@@ -18,12 +19,14 @@
 // drawn in another colour (the start of erasing); just before an object
 // is drawn in a colour other than 0 a second time since the last frame
 // (a picture that builds up without erasing, such as a trail, is recorded
-// step by step); and at the key wait.
+// step by step); when the screen is cleared or the script pauses after
+// drawing; and at the key wait.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/framebuffer.h"
@@ -83,6 +86,25 @@ class GraphicsDevice {
   // frame, that frame is complete first; the mark then names the frame
   // being drawn.
   void objectDrawing(std::uint64_t& lastFrame);
+  // Completes the frame drawn so far, then fills the screen with
+  // `colour` (cut to 8 bits); the drawing colour stays.
+  void clearScreen(int colour);
+  // Draws `text` in the screen's font (platform/bitmap_font.h) in the
+  // drawing colour, its first cell's top left corner at (x, y).
+  void drawText(int x, int y, std::string_view text);
+  // Completes the frame drawn so far, which is then shown for `millis`
+  // milliseconds: a window waits that long, a recording takes it as the
+  // frame's time, and without a window nobody waits. With graphics
+  // closed, the program waits. A stop signal ends a wait early.
+  void pause(long millis);
+  // Whether a key that types a character is waiting, in the window when
+  // one is open, else on standard input, where the end of the input
+  // counts as a key (the character 26).
+  bool keyWaiting();
+  // The next such key's character code, waited for where keyWaiting
+  // looks (the frame drawn so far is completed first); 26 at the end of
+  // standard input.
+  int nextKey();
   // Closes every driver; does nothing when not open.
   void close();
   // The texts of the drivers whose files could not be written ("Cannot

@@ -43,4 +43,9 @@ inline constexpr std::size_t listItems = 1000000;
 // 8 characters before the extension.
 inline constexpr std::size_t objectNameLength = 8;
 
+// The longest pause the screen module takes, in milliseconds: an hour. A
+// longer one is taken for a mistake (run-time error 201) rather than a
+// run that seems to hang.
+inline constexpr long longestPauseMillis = 3600000;
+
 }  // namespace kvn::limits

@@ -2,6 +2,7 @@
 
 #ifdef KAVRIN_HAVE_SDL2
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -11,6 +12,7 @@
 #include "platform/graphics.h"
 #include "platform/palette.h"
 #include "platform/stop_signals.h"
+#include "platform/window_keys.h"
 #include "platform/window_library.h"
 
 namespace kvn {
@@ -20,6 +22,7 @@ constexpr std::uint64_t kFrameMillis = 1000 / 60 + 1;   // at most 60 frames a s
 constexpr std::uint64_t kPumpMillis = 50;               // events looked at while drawing
 constexpr int kExitOnWindowClosed = 255;
 constexpr int kStopCheckMillis = 100;                   // a stop signal ends the key wait
+constexpr int kEndOfInputKey = 26;                      // a key read ended by a stop signal
 
 bool isSet(const char* name) {
   const char* value = std::getenv(name);
@@ -53,6 +56,24 @@ bool startVideo(const WindowLibrary& sdl) {
     return started;
   }
   return sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+// What a key typed as it went down: the code of a key that types a
+// control character, WindowKeys::textFollows for a printable one (its
+// character comes with the text event), or 0.
+int keyCharacter(const SDL_Keysym& key) {
+  switch (key.sym) {
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_DELETE: return 127;
+    default: break;
+  }
+  const bool plainKey = key.sym >= 32 && key.sym <= 126;
+  if ((key.mod & KMOD_CTRL) && key.sym >= 'a' && key.sym <= 'z') return key.sym - 'a' + 1;
+  if (!plainKey || (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) return 0;
+  return WindowKeys::textFollows;
 }
 
 class WindowDriver : public GraphicsDriver {
@@ -89,18 +110,48 @@ class WindowDriver : public GraphicsDriver {
     handleEvents();
   }
 
+  void screenCleared(int, const Framebuffer& screen) override { lineDrawn(0, 0, 0, 0, screen); }
+  void textDrawn(int, int, std::string_view, const Framebuffer& screen) override {
+    lineDrawn(0, 0, 0, 0, screen);
+  }
+
+  // The window waits, looking at its events, until the time is over or a
+  // stop signal comes.
+  void paused(long millis, const Framebuffer&) override {
+    const std::uint64_t end = sdl_->SDL_GetTicks64() + static_cast<std::uint64_t>(millis);
+    handleEvents();
+    for (std::uint64_t now = sdl_->SDL_GetTicks64(); now < end && stopSignal() == 0;
+         now = sdl_->SDL_GetTicks64()) {
+      SDL_Event event;
+      const auto slice = std::min<std::uint64_t>(end - now, kStopCheckMillis);
+      if (sdl_->SDL_WaitEventTimeout(&event, static_cast<int>(slice))) handleEvent(event);
+    }
+  }
+
   void closed(const Framebuffer&) override { shutDown(); }
 
   bool waitForKey(const Framebuffer& screen) override {
     if (!window_) return false;
     show(screen);
+    waitForEvents([this] { return keys_.anyKey(); });
+    keys_.takeAnyKey();
+    return true;
+  }
+
+  bool keyWaiting(bool& waiting) override {
+    if (!window_) return false;
     handleEvents();
-    while (keysPressed_ == 0) {
-      if (stopSignal() != 0) return true;
-      SDL_Event event;
-      if (sdl_->SDL_WaitEventTimeout(&event, kStopCheckMillis)) handleEvent(event);
-    }
-    --keysPressed_;
+    waiting = keys_.characterWaiting();
+    return true;
+  }
+
+  bool nextKey(int& key) override {
+    if (!window_) return false;
+    waitForEvents([this] { return keys_.characterWaiting(); });
+    // The text of a key comes right after it: look once more before its
+    // character is taken.
+    handleEvents();
+    key = keys_.characterWaiting() ? keys_.takeCharacter() : kEndOfInputKey;
     return true;
   }
 
@@ -147,6 +198,16 @@ class WindowDriver : public GraphicsDriver {
     sdl_->SDL_RenderPresent(renderer_);
   }
 
+  // Handles events until `done` holds or a stop signal comes.
+  template <typename Done>
+  void waitForEvents(Done done) {
+    handleEvents();
+    while (!done() && stopSignal() == 0) {
+      SDL_Event event;
+      if (sdl_->SDL_WaitEventTimeout(&event, kStopCheckMillis)) handleEvent(event);
+    }
+  }
+
   void handleEvents() {
     SDL_Event event;
     while (sdl_->SDL_PollEvent(&event)) handleEvent(event);
@@ -155,7 +216,10 @@ class WindowDriver : public GraphicsDriver {
   // Keys pressed in the window are kept, like a keyboard buffer, until a
   // key wait takes them.
   void handleEvent(const SDL_Event& event) {
-    if (event.type == SDL_KEYDOWN && !event.key.repeat) ++keysPressed_;
+    if (event.type == SDL_KEYDOWN && !event.key.repeat) {
+      keys_.keyDown(keyCharacter(event.key.keysym), event.key.keysym.sym);
+    }
+    if (event.type == SDL_TEXTINPUT) keys_.textTyped(static_cast<unsigned char>(event.text.text[0]));
     if (event.type == SDL_QUIT ||
         (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)) {
       // Closing the window ends the program at once, leaving graphics.
@@ -178,7 +242,7 @@ class WindowDriver : public GraphicsDriver {
 
   const WindowLibrary* sdl_ = nullptr;  // set once started
   bool windowFailed_ = false;
-  int keysPressed_ = 0;
+  WindowKeys keys_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;

@@ -1,11 +1,13 @@
 // The window driver: a real window (SDL2) showing the screen, opened at
-// the first line drawn. Frames are shown at most 60 per second, scaled to
-// the window's size (nearest neighbour, the aspect kept). Keys pressed in
-// the window are kept until the key wait takes one. Closing the window
-// ends the program at once (leaving graphics) with exit code 255; the
-// window looks at its events while lines are drawn, at each frame and in
-// the key wait, which a stop signal also ends. The display connection, once made, stays open until the
-// process ends.
+// the first line, text or clear drawn. Frames are shown at most 60 per
+// second, scaled to the window's size (nearest neighbour, the aspect
+// kept); a pause waits with the window. Keys pressed in the window are
+// kept until the key wait or the script's key reads take them
+// (platform/window_keys.h). Closing the window ends the program at once
+// (leaving graphics) with exit code 255; the window looks at its events
+// while lines are drawn, at each frame, in a pause and in the key waits,
+// which a stop signal also ends. The display connection, once made, stays
+// open until the process ends.
 #pragma once
 
 #include <memory>

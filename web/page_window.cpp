@@ -3,15 +3,18 @@
 // opens at the first line drawn and shows at most 60 frames a second (a
 // frame that completes sooner waits for its turn, so animations run at
 // the window's pace); closing graphics and the key wait show the final
-// picture. Keys are the page's standard input field, so the key wait is
-// left to standard input.
+// picture. Clearing the screen or drawing text opens it as a line does; a
+// pause shows the frame and waits. Keys are left to the keyboard layer
+// (platform/keyboard.h), as the key wait is.
 #include <emscripten.h>
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/palette.h"
+#include "platform/stop_signals.h"
 #include "platform/window_driver.h"
 
 // Hands the page a copy of the screen's colour indices (row-major).
@@ -49,12 +52,18 @@ class PageWindowDriver : public GraphicsDriver {
     }
   }
 
+  void screenCleared(int, const Framebuffer& screen) override { lineDrawn(0, 0, 0, 0, screen); }
+  void textDrawn(int, int, std::string_view, const Framebuffer& screen) override {
+    lineDrawn(0, 0, 0, 0, screen);
+  }
+
   void frameComplete(const Framebuffer& screen) override {
-    // The worker has no way to sleep without giving up the script's
-    // stack: it waits out the rest of the frame's time.
-    while (emscripten_get_now() < lastShown_ + kFrameMillis) {
-    }
+    waitUntil(lastShown_ + kFrameMillis);
     show(screen);
+  }
+
+  void paused(long millis, const Framebuffer&) override {
+    waitUntil(emscripten_get_now() + static_cast<double>(millis));
   }
 
   void closed(const Framebuffer& screen) override {
@@ -67,6 +76,13 @@ class PageWindowDriver : public GraphicsDriver {
   }
 
  private:
+  // The worker has no way to sleep without giving up the script's stack:
+  // it waits the time out, ending early on a stop signal.
+  static void waitUntil(double end) {
+    while (emscripten_get_now() < end && stopSignal() == 0) {
+    }
+  }
+
   void show(const Framebuffer& screen) {
     kavrin_page_show_frame(screen.data(), Framebuffer::width * Framebuffer::height);
     lastShown_ = emscripten_get_now();

@@ -56,7 +56,7 @@ class ExampleScripts : public ::testing::Test {
 };
 
 TEST_F(ExampleScripts, EachRunsToItsEndAndDraws) {
-  for (const char* name : {"spin", "flypast", "scene"}) {
+  for (const char* name : {"spin", "flypast", "scene", "title", "village"}) {
     SCOPED_TRACE(name);
     EXPECT_EQ(runExample(name, "trace:trace.txt"), 0);
     EXPECT_EQ(readWholeFile(folder.file("out.txt")), "");

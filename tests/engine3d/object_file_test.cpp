@@ -220,5 +220,74 @@ TEST(ObjectFile, NonFiniteCountInDoubleFileIsRefused) {
   EXPECT_EQ(readSimpleBlock(t.f, NumberEncoding::double8, read), kObjectFileInvalid);
 }
 
+// A complex-object file of the given children as qel writes it: the
+// child count, then each child's block at its offset.
+Bytes complexFile(const std::vector<std::pair<SimpleBlock, point3d>>& children, double count = -1) {
+  TempFile t;
+  writeNumber(t.f, NumberEncoding::real6, count < 0 ? static_cast<double>(children.size()) : count);
+  for (const auto& [block, offset] : children) writeSimpleBlock(t.f, NumberEncoding::real6, block, offset);
+  return t.contents();
+}
+
+TEST(ObjectFile, AComplexObjectFileIsReadAsOneBlockOfItsChildrenAtTheirOffsets) {
+  SimpleBlock triangle;
+  triangle.points = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+  triangle.lines = {{1, 2}, {2, 3}, {3, 1}};
+  TempFile t;
+  t.load(complexFile({{twoPointLine(), {0, 0, 0}}, {triangle, {100, -5, 2.5}}}));
+  SimpleBlock read;
+  ASSERT_EQ(readComplexObjectFile(t.f, NumberEncoding::real6, read), kObjectFileOk);
+  ASSERT_EQ(read.points.size(), 5u);
+  EXPECT_EQ(read.points[1].x, 10);
+  EXPECT_EQ(read.points[3].x, 101);
+  EXPECT_EQ(read.points[4].y, -4);
+  EXPECT_EQ(read.points[4].z, 2.5);
+  ASSERT_EQ(read.lines.size(), 4u);
+  EXPECT_EQ(read.lines[0].FromP, 1);
+  EXPECT_EQ(read.lines[0].ToP, 2);
+  // The second child's lines name its own points, after the first's.
+  EXPECT_EQ(read.lines[1].FromP, 3);
+  EXPECT_EQ(read.lines[3].FromP, 5);
+  EXPECT_EQ(read.lines[3].ToP, 3);
+}
+
+TEST(ObjectFile, BrokenComplexObjectFilesAreRefusedAndLeaveNothing) {
+  SimpleBlock big;
+  big.points.assign(255, point3d{});
+  big.lines = {{1, 255}};
+  const std::vector<std::pair<SimpleBlock, point3d>> oneChild = {{twoPointLine(), {}}};
+  const Bytes one = complexFile(oneChild);
+  const auto join = [](Bytes a, const Bytes& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* what;
+    Bytes bytes;
+    int expected;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", {}, kObjectFileReadPastEnd},
+      {"no children", numbers(NumberEncoding::real6, {0}), kObjectFileInvalid},
+      {"256 children", numbers(NumberEncoding::real6, {256}), kObjectFileInvalid},
+      {"fewer children than counted", complexFile(oneChild, 2), kObjectFileReadPastEnd},
+      {"more children than counted", join(one, complexFile(oneChild)), kObjectFileInvalid},
+      {"a byte after the last child", join(one, {0}), kObjectFileInvalid},
+      {"a simple-object file", Bytes(one.begin() + 6, one.end()), kObjectFileInvalid},
+      {"a broken child", complexFile({{twoPointLine(), {}}, {SimpleBlock{{{0, 0, 0}}, {{1, 2}}}, {}}}),
+       kObjectFileInvalid},
+      {"more points than a line end can name",
+       complexFile(std::vector<std::pair<SimpleBlock, point3d>>(129, {big, {}})), kObjectFileInvalid},
+  };
+  for (const Case& c : cases) {
+    TempFile t;
+    t.load(c.bytes);
+    SimpleBlock read;
+    read.points.resize(4);
+    EXPECT_EQ(readComplexObjectFile(t.f, NumberEncoding::real6, read), c.expected) << c.what;
+    EXPECT_TRUE(read.points.empty() && read.lines.empty()) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace kvn

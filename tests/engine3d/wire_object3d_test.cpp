@@ -92,6 +92,25 @@ TEST_F(WireObject, AFailedLoadKeepsNothingAndReturnsItsCode) {
   }
 }
 
+TEST_F(WireObject, AComplexObjectFileLoadsAsOneObjectOnlyWhenAskedFor) {
+  // Two children of one point each and a line to itself, at 0 and at 10.
+  const std::string group = dir.file("group.3ds");
+  writeNumbers(group, {2, 1, 0, 0, 0, 1, 1, 1, 1, 10, 20, 30, 1, 1, 1});
+  wireObject3d asGroup(group, 15, ObjectFileKind::complex);
+  ASSERT_EQ(asGroup.load(), 0);
+  EXPECT_EQ(asGroup.pointCount(), 2);
+  EXPECT_EQ(asGroup.lines()[1].FromP, 2);
+  expectPoint(asGroup.centre(), {5, 10, 15});
+  asGroup.rotate(axisType::z, 180);  // about the group's centre
+  expectPoint(world(asGroup)[1], {0, 0, 30});
+
+  wireObject3d asSimple(group, 15);
+  EXPECT_EQ(asSimple.load(), 106);
+  wireObject3d simpleAsGroup(loaded({1, 0, 0, 0, 0})->fileName(), 15, ObjectFileKind::complex);
+  EXPECT_EQ(simpleAsGroup.load(), 106);  // one child, whose block has no points
+  EXPECT_EQ(simpleAsGroup.pointCount(), 0);
+}
+
 TEST_F(WireObject, SaveAfterLoadWritesTheSameBytes) {
   auto obj = loaded({3, 1.5, -2, 1e10, 0, 0.1, 7, -3, 4, 5, 3, 1, 2, 2, 3, 3, 1});
   obj->rotate(axisType::z, 30);  // placement is not saved

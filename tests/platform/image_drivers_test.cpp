@@ -145,6 +145,26 @@ TEST(GifDriver, HasAtLeastOneFrameAndNoCopyOfAnUnchangedScreen) {
   EXPECT_EQ(a.pixel(0, 639, 479), 15);
 }
 
+TEST(GifDriver, AFrameFollowedByPausesLastsAsLongAsThey) {
+  TempFolder dir;
+  const std::string path = dir.file("paused.gif");
+  GraphicsDevice device;
+  device.start(("gif:" + path).c_str());
+  device.line(0, 0, 10, 0);
+  device.pause(100);             // frame 1: 10/100 s
+  device.pause(44);              // the same frame longer: 14/100 s
+  device.line(0, 1, 10, 1);
+  device.setColour(0);           // frame 2, no pause: 2/100 s
+  device.line(0, 2, 10, 2);
+  device.pause(3);               // frame 3: never shorter than 2/100 s
+  device.line(0, 3, 10, 3);
+  device.pause(1000000);         // frame 4: at most 655.35 s
+  device.close();                // the same screen: no fifth frame
+  const Animation a = decodeGif(path);
+  ASSERT_TRUE(a.decoded);
+  EXPECT_EQ(a.delays, (std::vector<int>{14, 2, 2, 65535}));
+}
+
 TEST(GifDriver, TheFileIsCompleteWhenTheProcessEndsWithoutClosingGraphics) {
   TempFolder dir;
   const std::string path = dir.file("exit.gif");
