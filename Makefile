@@ -53,7 +53,8 @@ fuzz-differential: asan-build
 demo: all
 	@bash scripts/demo.sh $(BUILD)
 
-# Each benchmark script beside its Python equivalent: CPU times and ratios.
+# Each benchmark script beside its Python and Lua equivalents: CPU times,
+# ratios and whether the outputs match.
 bench: all
 	bash bench/side_by_side.sh $(BUILD)/kavrin $(BUILD)/qel
 

@@ -1,0 +1,1 @@
+-- Start-up alone: nothing to run.
