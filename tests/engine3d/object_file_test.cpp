@@ -30,7 +30,7 @@ struct TempFile {
     return out;
   }
   void load(const Bytes& bytes) {
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
     std::rewind(f);
   }
 };
