@@ -51,11 +51,11 @@ middle() { sort -n | awk '{ t[NR] = $1 } END { print t[int((NR + 1) / 2)] }'; }
 # median CPU seconds of each command, then the medians of the ratios of
 # the first command's time to each other's, taken round by round.
 timeInTurn() {
-  local i spec column round times=$work/times
+  local i program column round times=$work/times
   : >"$times"
   for ((i = 0; i < runs; i++)); do
     round=""
-    for spec in "$@"; do round+="$(cpuSeconds "${spec%%:*}" "${spec#*:}") "; done
+    for program in "$@"; do round+="$(cpuSeconds "${program%%:*}" "${program#*:}") "; done
     echo "$round" >>"$times"
   done
   {
