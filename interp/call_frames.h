@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "interp/parameter_lists.h"
 #include "lang/call_area.h"
-#include "lang/parameter_lists.h"
 #include "lang/pchar_storage.h"
 #include "lang/stored_value.h"
 #include "lang/value_type.h"

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "interp/back_off.h"
+#include "interp/parameter_lists.h"
 #include "interp/scanner_mark.h"
-#include "lang/parameter_lists.h"
 #include "lang/value_type.h"
 #include "tables/records.h"
 

@@ -1,4 +1,4 @@
-#include "lang/parameter_lists.h"
+#include "interp/parameter_lists.h"
 
 #include "tables/cache_switch.h"
 
