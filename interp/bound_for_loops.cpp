@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "interp/interpreter.h"
-#include "lang/arithmetic.h"
-#include "lang/stored_value.h"
+#include "platform/arithmetic.h"
 #include "tables/cache_switch.h"
+#include "tables/stored_value.h"
 
 namespace kvn {
 

@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "interp/parameter_lists.h"
-#include "lang/call_area.h"
-#include "lang/pchar_storage.h"
-#include "lang/stored_value.h"
-#include "lang/value_type.h"
 #include "platform/limits.h"
+#include "tables/call_area.h"
+#include "tables/pchar_storage.h"
+#include "tables/stored_value.h"
 #include "tables/tables.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 

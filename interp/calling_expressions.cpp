@@ -8,7 +8,7 @@
 // would raise it.
 #include "interp/interpreter.h"
 #include "interp/number_steps.h"
-#include "lang/arithmetic.h"
+#include "platform/arithmetic.h"
 #include "platform/runtime_error.h"
 
 namespace kvn {

@@ -4,10 +4,10 @@
 #include <cstdio>
 #include <sys/stat.h>
 
-#include "lang/text_file.h"
 #include "platform/console.h"
 #include "platform/exit_actions.h"
 #include "platform/graphics.h"
+#include "platform/text_file.h"
 
 namespace kvn {
 namespace {

@@ -7,7 +7,7 @@
 #include "interp/number_steps.h"
 #include "interp/relations.h"
 #include "interp/text_steps.h"
-#include "lang/call_area.h"
+#include "tables/call_area.h"
 
 namespace kvn {
 

@@ -16,8 +16,8 @@
 #include "interp/back_off.h"
 #include "interp/parameter_lists.h"
 #include "interp/scanner_mark.h"
-#include "lang/value_type.h"
 #include "tables/records.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 

@@ -141,8 +141,8 @@ bool ExpressionCompiler::primary() {
 }
 
 // ---- calls of script functions ----
-// Read as the token path reads them (lang/routine_calls.cpp,
-// lang/script_arguments.cpp): the name; for a function with parameters
+// Read as the token path reads them (interp/statements/routine_calls.cpp,
+// interp/script_arguments.cpp): the name; for a function with parameters
 // `(`, each argument followed by an optional comma, `)`. The checks of
 // the call come before its arguments are worked out, each argument is
 // converted to its parameter's type as it is stored, and then the routine
@@ -377,9 +377,9 @@ bool ExpressionCompiler::textOperand() {
 
 // ---- pure built-ins ----
 // Their arguments are read as the call of a system routine reads them
-// (lang/routine_calls.cpp): `(`, each argument followed by an optional
-// comma, `)`. A call counts as a level of nesting for the parentheses
-// inside it.
+// (interp/statements/routine_calls.cpp): `(`, each argument followed by
+// an optional comma, `)`. A call counts as a level of nesting for the
+// parentheses inside it.
 
 bool ExpressionCompiler::openCall() {
   if (peekCode() != tok::openParen) return false;

@@ -1,6 +1,6 @@
 // Compiles the expression that starts at a scan position from the scans
 // the token cache remembers for it, after the token path has read it once.
-// The grammar is the token path's (lang/expressions.cpp), restricted to
+// The grammar is the token path's (interp/expressions.cpp), restricted to
 // what cannot act on anything: number and string literals, variables, the
 // arithmetic, relational, logical and `+` text operators, parentheses, TRUE
 // and FALSE, calls of the pure built-ins copy, length and pos, and, in

@@ -2,11 +2,11 @@
 // computing values while reading. Every numeric result is a 6-byte real.
 #include "interp/interpreter.h"
 #include "interp/relations.h"
-#include "lang/arithmetic.h"
 #include "lang/number_text.h"
-#include "lang/value_storage.h"
+#include "platform/arithmetic.h"
 #include "platform/limits.h"
 #include "platform/runtime_error.h"
+#include "tables/value_storage.h"
 
 namespace kvn {
 bool Interpreter::expect(int code, std::string_view text) {

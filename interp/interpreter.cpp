@@ -10,11 +10,11 @@
 #include "interp/error_messages.h"
 #include "interp/keywords.h"
 #include "lang/builtins.h"
-#include "lang/stored_value.h"
 #include "platform/console.h"
 #include "platform/exit_actions.h"
 #include "platform/limits.h"
 #include "platform/runtime_error.h"
+#include "tables/stored_value.h"
 
 namespace kvn {
 

@@ -34,14 +34,14 @@
 #include "interp/scope_generations.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
-#include "lang/call_area.h"
 #include "lang/library_context.h"
 #include "lang/library_function.h"
-#include "lang/stored_value.h"
-#include "lang/text_file.h"
-#include "lang/value_type.h"
 #include "platform/limits.h"
+#include "platform/text_file.h"
+#include "tables/call_area.h"
+#include "tables/stored_value.h"
 #include "tables/tables.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 

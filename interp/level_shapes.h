@@ -17,8 +17,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "lang/value_type.h"
 #include "tables/records.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 

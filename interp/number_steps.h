@@ -1,5 +1,5 @@
 // The steps of numbers of a compiled expression: the arithmetic of
-// lang/arithmetic.cpp, each fault reported as `false` instead of raised.
+// platform/arithmetic.cpp, each fault reported as `false` instead of raised.
 // Inline: the loops that run compiled expressions (interp/compiled_expression.cpp,
 // interp/calling_expressions.cpp) are the hottest there are.
 #pragma once

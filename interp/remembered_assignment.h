@@ -9,7 +9,7 @@
 
 #include "interp/back_off.h"
 #include "interp/scanner_mark.h"
-#include "lang/stored_value.h"
+#include "tables/stored_value.h"
 
 namespace kvn {
 

@@ -5,8 +5,8 @@
 // cache.
 #include "interp/expression_compiler.h"
 #include "interp/interpreter.h"
-#include "lang/value_storage.h"
 #include "tables/cache_switch.h"
+#include "tables/value_storage.h"
 
 namespace kvn {
 

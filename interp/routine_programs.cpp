@@ -18,8 +18,8 @@
 
 #include "interp/interpreter.h"
 #include "interp/number_steps.h"
-#include "lang/value_storage.h"
 #include "platform/stop_signals.h"
+#include "tables/value_storage.h"
 
 namespace kvn {
 namespace {

@@ -22,8 +22,8 @@
 #include <span>
 #include <vector>
 
-#include "lang/value_type.h"
 #include "tables/records.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 

@@ -5,8 +5,8 @@
 #include <algorithm>
 
 #include "interp/interpreter.h"
-#include "lang/stored_value.h"
 #include "tables/cache_switch.h"
+#include "tables/stored_value.h"
 
 namespace kvn {
 namespace {

@@ -12,11 +12,11 @@
 #include <string_view>
 
 #include "interp/compiled_expression.h"
-#include "lang/call_area.h"
 #include "lang/text_functions.h"
-#include "lang/value_storage.h"
-#include "lang/value_type.h"
 #include "platform/limits.h"
+#include "tables/call_area.h"
+#include "tables/value_storage.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 

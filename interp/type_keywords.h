@@ -2,7 +2,7 @@
 #pragma once
 
 #include "interp/tokens.h"
-#include "lang/value_type.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 

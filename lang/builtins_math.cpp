@@ -5,9 +5,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "lang/arithmetic.h"
 #include "lang/builtins_callbacks.h"
 #include "lang/library_context.h"
+#include "platform/arithmetic.h"
 #include "platform/real6.h"
 #include "platform/runtime_error.h"
 

@@ -4,8 +4,8 @@
 // callback reaches nothing else of it.
 #pragma once
 
-#include "lang/call_area.h"
 #include "lang/library_state.h"
+#include "tables/call_area.h"
 
 namespace kvn {
 

@@ -5,8 +5,8 @@
 
 #include <string_view>
 
-#include "lang/call_area.h"
-#include "lang/value_type.h"
+#include "tables/call_area.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 

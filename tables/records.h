@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <string>
 
-#include "lang/call_area.h"
-#include "lang/stored_value.h"
-#include "lang/value_type.h"
 #include "platform/limits.h"
+#include "tables/call_area.h"
 #include "tables/record_bytes.h"
 #include "tables/record_index.h"
 #include "tables/short_string.h"
+#include "tables/stored_value.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 
@@ -158,7 +158,7 @@ struct PvtRecord {
 
 // A variable, keyed by scope level and name; `value` is its type and
 // storage, owned unless the variable is a by-reference parameter (see
-// lang/stored_value.h for who releases it).
+// tables/stored_value.h for who releases it).
 struct VarRecord {
   std::int16_t tag = 0;
   std::int16_t level = 0;

@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "engine3d/script/object_scene.h"
-#include "lang/call_area.h"
 #include "lang/library_context.h"
+#include "tables/call_area.h"
 
 namespace kvn {
 

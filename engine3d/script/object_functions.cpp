@@ -7,7 +7,7 @@
 
 #include "engine3d/script/object_call.h"
 #include "engine3d/wire_object3d.h"
-#include "lang/arithmetic.h"
+#include "platform/arithmetic.h"
 #include "platform/graphics.h"
 #include "platform/real6.h"
 #include "platform/runtime_error.h"

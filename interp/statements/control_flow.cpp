@@ -3,8 +3,8 @@
 // record in the loop table and move the scan position back to their start
 // or on past their end.
 #include "interp/interpreter.h"
-#include "lang/arithmetic.h"
-#include "lang/value_storage.h"
+#include "platform/arithmetic.h"
+#include "tables/value_storage.h"
 
 namespace kvn {
 namespace {

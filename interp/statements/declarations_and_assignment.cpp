@@ -2,7 +2,7 @@
 // statement.
 #include "interp/interpreter.h"
 #include "interp/type_keywords.h"
-#include "lang/stored_value.h"
+#include "tables/stored_value.h"
 
 namespace kvn {
 

@@ -1,9 +1,9 @@
 // The eight file procedures: assign, reset, rewrite, append, eof, close,
 // inc and dec. Each parses its own arguments inside the parentheses.
 #include "interp/interpreter.h"
-#include "lang/arithmetic.h"
-#include "lang/value_storage.h"
+#include "platform/arithmetic.h"
 #include "platform/runtime_error.h"
+#include "tables/value_storage.h"
 
 namespace kvn {
 namespace {

@@ -1,15 +1,15 @@
 // Routine calls: headers parsed on first use, the arguments of system and
 // EXTERNAL calls, the call of each routine kind, results, RETURN and routine
-// ends. Script routine arguments: lang/script_arguments.cpp; EXTERNAL
-// routines bound to shipped modules: lang/external_routines.cpp.
+// ends. Script routine arguments: interp/script_arguments.cpp; EXTERNAL
+// routines bound to shipped modules: interp/external_routines.cpp.
 #include "interp/interpreter.h"
 #include "interp/type_keywords.h"
-#include "lang/arithmetic.h"
-#include "lang/text_file.h"
-#include "lang/stored_value.h"
+#include "platform/arithmetic.h"
 #include "platform/io_result.h"
 #include "platform/limits.h"
 #include "platform/runtime_error.h"
+#include "platform/text_file.h"
+#include "tables/stored_value.h"
 
 namespace kvn {
 namespace {

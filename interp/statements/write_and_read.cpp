@@ -2,13 +2,13 @@
 #include <cstdint>
 
 #include "interp/interpreter.h"
-#include "lang/arithmetic.h"
 #include "lang/number_text.h"
-#include "lang/value_storage.h"
+#include "platform/arithmetic.h"
 #include "platform/console.h"
 #include "platform/io_result.h"
 #include "platform/limits.h"
 #include "platform/runtime_error.h"
+#include "tables/value_storage.h"
 
 namespace kvn {
 namespace {

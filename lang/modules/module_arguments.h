@@ -1,14 +1,14 @@
 // How the module functions read their arguments and give their results:
-// small helpers over the call area (lang/call_area.h has the layouts).
+// small helpers over the call area (tables/call_area.h has the layouts).
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "lang/call_area.h"
 #include "lang/library_context.h"
 #include "platform/limits.h"
+#include "tables/call_area.h"
 
 namespace kvn::module_call {
 

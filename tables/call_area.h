@@ -2,7 +2,7 @@
 // receive their arguments and every function delivers its result.
 //
 // Argument slot i is the storage of argument i + 1 with the parameter's
-// type (lang/stored_value.h gives typed access to it). The layouts:
+// type (tables/stored_value.h gives typed access to it). The layouts:
 //   STRING            std::uint8_t[256]: a length byte, then 255 characters
 //   PCHAR             PcharStorage
 //   REAL              double (always a value of the 6-byte real range)
@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "lang/pchar_storage.h"
-#include "lang/stored_value.h"
+#include "tables/pchar_storage.h"
+#include "tables/stored_value.h"
 
 namespace kvn {
 

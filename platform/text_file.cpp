@@ -1,4 +1,4 @@
-#include "lang/text_file.h"
+#include "platform/text_file.h"
 
 #include <cerrno>
 #include <sys/stat.h>

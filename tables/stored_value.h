@@ -1,6 +1,6 @@
 // StoredValue: the storage of one value (a variable, a parameter bound to
 // its argument, an argument slot) together with its type, and typed access
-// to it. The layouts are those of lang/call_area.h; a TEXT value is a
+// to it. The layouts are those of tables/call_area.h; a TEXT value is a
 // TextFile.
 //
 // Why the handle is a plain, copyable reference and not an owner: variable
@@ -18,10 +18,10 @@
 #include <memory>
 #include <string_view>
 
-#include "lang/pchar_storage.h"
-#include "lang/text_file.h"
-#include "lang/value_storage.h"
-#include "lang/value_type.h"
+#include "platform/text_file.h"
+#include "tables/pchar_storage.h"
+#include "tables/value_storage.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 
@@ -65,7 +65,7 @@ class StoredValue {
   TextFile& textFile() const { return *static_cast<TextFile*>(storage_); }
 
   // A numeric value as a real, and a real stored by the rules of the type
-  // (lang/value_storage.h).
+  // (tables/value_storage.h).
   double number() const { return readNumber(type_, storage_); }
   void storeNumber(double value) const { kvn::storeNumber(type_, storage_, value); }
 

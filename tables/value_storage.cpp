@@ -1,9 +1,9 @@
-#include "lang/value_storage.h"
+#include "tables/value_storage.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "lang/arithmetic.h"
+#include "platform/arithmetic.h"
 #include "platform/limits.h"
 
 namespace kvn {

@@ -1,4 +1,4 @@
-#include "lang/arithmetic.h"
+#include "platform/arithmetic.h"
 
 #include <cmath>
 

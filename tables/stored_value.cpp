@@ -1,4 +1,4 @@
-#include "lang/stored_value.h"
+#include "tables/stored_value.h"
 
 #include "platform/limits.h"
 

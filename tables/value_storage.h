@@ -1,12 +1,13 @@
 // The conversions of storing and reading values in storage of each value
-// type (layouts as in lang/call_area.h), for StoredValue (lang/stored_value.h)
-// and for the remembered work that keeps a variable's address.
+// type (layouts as in tables/call_area.h), for StoredValue
+// (tables/stored_value.h) and for the remembered work that keeps a
+// variable's address.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
 
-#include "lang/value_type.h"
+#include "tables/value_type.h"
 
 namespace kvn {
 
