@@ -47,6 +47,17 @@ bool beginsStatement(int code) {
   }
 }
 
+// Whether a line ending in the token goes on with an expression on the
+// next line.
+bool continuesExpression(const BodyToken& last) {
+  if (last.isWord) {
+    return last.code == tok::kwAnd || last.code == tok::kwOr || last.code == tok::kwXor || last.code == tok::kwNot ||
+           last.code == tok::kwPower || last.code < 0;
+  }
+  return !(last.text == ")" || last.text == ";" || last.text == "]" || last.text.starts_with('"') ||
+           last.text.starts_with('\''));
+}
+
 class StatementReader {
  public:
   StatementReader(std::span<const BodyToken> tokens, const StatementScope& scope, std::vector<CheckFinding>& findings)
@@ -167,6 +178,7 @@ class StatementReader {
         if (beginsStatement(tokens_[i].code)) break;
         const Classified c = classify(tokens_[i]);
         if (isVariable(c) && i + 1 < tokens_.size() && tokens_[i + 1].text == ":=") break;
+        if (c.code == tok::routineName && !continuesExpression(tokens_[i - 1])) break;
       }
       passed(tokens_[i].code);
     }
