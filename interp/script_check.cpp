@@ -4,9 +4,11 @@
 #include <set>
 
 #include "interp/body_reader.h"
+#include "interp/check_scope.h"
 #include "interp/error_hints.h"
 #include "interp/interpreter.h"
 #include "interp/keywords.h"
+#include "interp/statement_check.h"
 #include "interp/tokens.h"
 #include "interp/type_keywords.h"
 #include "platform/console.h"
@@ -16,9 +18,6 @@ namespace kvn {
 namespace {
 
 using NameSet = std::set<std::string>;
-
-// A word as the tables hold names: cut to the longest name.
-std::string nameKey(const std::string& word) { return word.substr(0, limits::nameLength); }
 
 bool isColon(const BodyToken& token) { return token.text == ":"; }
 bool isSemicolon(const BodyToken& token) { return token.text == ";"; }
@@ -47,6 +46,7 @@ class ScriptChecker {
     }
     for (const RoutineLines& routine : interpreter_.routineLines) collectGlobals(routine);
     for (const RoutineLines& routine : interpreter_.routineLines) checkRoutine(routine);
+    checkAllStatements();
     std::stable_sort(findings_.begin(), findings_.end(), [](const CheckFinding& a, const CheckFinding& b) {
       return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
@@ -57,6 +57,57 @@ class ScriptChecker {
   // The routine's body: its lines after the header, up to its end line.
   static RoutineLines bodyOf(const RoutineLines& routine) {
     return RoutineLines{routine.name, routine.firstLine + 1, routine.lastLine};
+  }
+
+  // Reads every statement and every global declaration as the run would
+  // (interp/statement_check.h), with the types the declarations give.
+  void checkAllStatements() {
+    const auto shapes = routineShapes(interpreter_, lines_);
+    DeclaredTypes globals;
+    for (std::size_t i = 0; i < interpreter_.varTable->size(); ++i) {
+      const VarRecord& variable = interpreter_.varTable->at(i);
+      if (variable.level == -1) globals[std::string(variable.name.view())].insert(variable.value.type());
+    }
+    std::vector<std::vector<BodyToken>> blocks;
+    for (const std::int32_t line : interpreter_.globalBlockLines) {
+      std::vector<BodyToken> tokens = readTokens(lines_, line, static_cast<std::int32_t>(lines_.size()), false);
+      const auto end = std::find_if(tokens.begin(), tokens.end(), [](const BodyToken& t) { return t.code == tok::kwEndvar; });
+      if (end != tokens.end()) tokens.erase(end + 1, tokens.end());
+      collectDeclarations(tokens, nullptr, globals);
+      blocks.push_back(std::move(tokens));
+    }
+    struct Body {
+      StatementScope scope;
+      std::vector<BodyToken> tokens;
+    };
+    std::vector<Body> bodies;
+    for (const RoutineLines& routine : interpreter_.routineLines) {
+      const auto shape = shapes.find(routine.name);
+      if (shape == shapes.end() || !shape->second.known || shape->second.kind != RoutineKind::script ||
+          shape->second.headerLine != routine.firstLine || routine.firstLine >= routine.lastLine) {
+        continue;
+      }
+      Body body;
+      body.tokens = readTokens(lines_, routine.firstLine, routine.lastLine, true);
+      const RoutineShape& header = shape->second;
+      std::erase_if(body.tokens, [&header](const BodyToken& t) {
+        return t.line < header.bodyLine || (t.line == header.bodyLine && t.column < header.bodyColumn);
+      });
+      for (const CheckedParameter& parameter : header.parameters) body.scope.locals[parameter.name].insert(parameter.type);
+      collectDeclarations(body.tokens, &body.scope.locals, globals);
+      body.scope.routineName = routine.name;
+      body.scope.resultType = header.result;
+      bodies.push_back(std::move(body));
+    }
+    StatementScope globalScope;
+    globalScope.routines = &shapes;
+    globalScope.globals = &globals;
+    for (const std::vector<BodyToken>& block : blocks) checkGlobalBlock(block, globalScope, findings_);
+    for (Body& body : bodies) {
+      body.scope.routines = &shapes;
+      body.scope.globals = &globals;
+      checkStatements(body.tokens, body.scope, findings_);
+    }
   }
 
   // The names of the GLOBAL blocks inside a routine.

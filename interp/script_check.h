@@ -1,7 +1,8 @@
 // `kavrin --check`: reads every routine of a loaded script, branches that
 // would not run included, without running anything, and reports on
-// standard error what a run would stop at with a script error and what
-// looks wrong: a name declared nowhere (not a parameter or a declaration
+// standard error what a run would stop at with a script error (every
+// statement and expression read by the run's grammar,
+// interp/statement_check.h) and what looks wrong: a name declared nowhere (not a parameter or a declaration
 // of its routine, not a global declared anywhere, not a routine or a
 // built-in) and a keyword used as a name. Each finding is one line in the
 // form of a script error's located line, a note after it where a hint is
