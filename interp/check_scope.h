@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "interp/body_reader.h"
-#include "lang/value_type.h"
+#include "tables/value_type.h"
 #include "tables/records.h"
 
 namespace kvn {

@@ -8,7 +8,7 @@
 #include "interp/tokens.h"
 #include "interp/type_keywords.h"
 #include "lang/number_text.h"
-#include "lang/value_storage.h"
+#include "tables/value_storage.h"
 
 namespace kvn {
 namespace {

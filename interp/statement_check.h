@@ -1,8 +1,7 @@
 // `kavrin --check`'s reading of statements: every statement of a routine,
 // one after another whatever branch it stands in, read by the grammar the
-// run reads it with (the statements of interp/control_flow.cpp,
-// lang/variables.cpp, lang/routine_calls.cpp, lang/console_io.cpp and
-// lang/file_procedures.cpp, the expressions of lang/expressions.cpp), the
+// run reads it with (the statements of interp/statements/, the
+// expressions of interp/expressions.cpp), the
 // types of names from their declarations. Where a run would stop with a
 // script error, the finding is that error as the run reports it: its
 // number, message and the token it found. Nothing is reported where it
