@@ -19,6 +19,7 @@
 #include "interp/interpreter.h"
 #include "interp/number_steps.h"
 #include "lang/value_storage.h"
+#include "platform/invariant.h"
 #include "platform/stop_signals.h"
 
 namespace kvn {
@@ -151,6 +152,7 @@ bool Interpreter::chainStatementUsable(const RememberedStatement& statement, std
 void Interpreter::endChainCall(const ScannerMark& atCall) {
   CallFrame& frame = *calls_.frame();
   if (frame.bindingDeferred) {
+    KAVRIN_INVARIANT(unboundParameterCount_ >= frame.chainParameterList->size());
     unboundParameterCount_ -= frame.chainParameterList->size();
     frame.chainParameterList = nullptr;
     frame.bindingDeferred = false;
