@@ -1,4 +1,5 @@
 #include "interp/call_stack.h"
+#include "platform/invariant.h"
 
 namespace kvn {
 
@@ -9,6 +10,7 @@ CallFrame& CallStack::pushFrame(std::string_view routineName, ValueType resultTy
 }
 
 CallFrame& CallStack::pushUnnamedFrame(ValueType resultType, int loopBase) {
+  KAVRIN_INVARIANT(loopBase >= 0 && (frame_ == nullptr || loopBase >= frame_->loopBase));
   if (frameDepth_ == frames_.size()) frames_.push_back(std::make_unique<CallFrame>());
   CallFrame& frame = *frames_[frameDepth_++];
   frame.localNames.clear();

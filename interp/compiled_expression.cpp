@@ -8,6 +8,7 @@
 #include "interp/relations.h"
 #include "interp/text_steps.h"
 #include "tables/call_area.h"
+#include "platform/invariant.h"
 
 namespace kvn {
 
@@ -66,6 +67,8 @@ bool evaluateSteps(const std::vector<ExpressionStep>& steps, const void* const* 
       default: return false;
     }
   }
+  // A program leaves its one value: a number, or a text in texts[0].
+  KAVRIN_INVARIANT(depth + textDepth <= 1);
   value = depth > 0 ? stack[0] : 0.0;
   return true;
 }

@@ -2,6 +2,7 @@
 
 #include "interp/interpreter.h"
 #include "lang/builtins_callbacks.h"
+#include "platform/invariant.h"
 
 namespace kvn {
 
@@ -22,7 +23,9 @@ void ExpressionCompiler::advance() {
 
 namespace {
 
+// A step takes no more off a stack than the steps before it left there.
 std::size_t changed(std::size_t depth, int change) {
+  KAVRIN_INVARIANT(change >= 0 || depth >= static_cast<std::size_t>(-change));
   return static_cast<std::size_t>(static_cast<std::ptrdiff_t>(depth) + change);
 }
 

@@ -1,4 +1,5 @@
 #include "interp/loop_stack.h"
+#include "platform/invariant.h"
 
 namespace kvn {
 
@@ -11,6 +12,7 @@ int LoopStack::open() {
 }
 
 void LoopStack::leave(int level) {
+  KAVRIN_INVARIANT(level >= 1 && level <= depth_);
   table_->removeByNumber(static_cast<std::int16_t>(level));
   depth_ = level - 1;
 }
@@ -21,6 +23,7 @@ bool LoopStack::findInnermost(int base) {
 }
 
 void LoopStack::dropAbove(int base) {
+  KAVRIN_INVARIANT(base >= 0);
   for (int level = depth_; level > base; --level) table_->removeByNumber(static_cast<std::int16_t>(level));
   if (depth_ > base) depth_ = base;
 }

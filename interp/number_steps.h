@@ -1,5 +1,5 @@
-// The steps of numbers of a compiled expression: the arithmetic of
-// platform/arithmetic.cpp, each fault reported as `false` instead of raised.
+// The steps of numbers of a compiled expression: the checked arithmetic
+// of platform/arithmetic.h, each fault reported as `false` instead of raised.
 // Inline: the loops that run compiled expressions (interp/compiled_expression.cpp,
 // interp/calling_expressions.cpp) are the hottest there are.
 #pragma once
@@ -11,39 +11,15 @@
 
 #include "interp/compiled_expression.h"
 #include "interp/relations.h"
-#include "platform/real6.h"
+#include "platform/arithmetic.h"
+#include "platform/invariant.h"
 
 namespace kvn {
 namespace numberSteps {
 
-inline bool rounded(double exact, double& out) { return roundToReal6(exact, out) == Real6Status::ok; }
+inline bool rounded(double exact, double& out) { return roundedChecked(exact, out) == noFault; }
 
-// The value truncated toward zero, when that is a LONGINT: exactly the
-// values strictly between -2^31 - 1 and 2^31 (NaN is not), which the
-// conversion truncates without a call of trunc.
-inline bool truncated(double value, std::int32_t& out) {
-  if (!(value > -2147483649.0 && value < 2147483648.0)) return false;
-  out = static_cast<std::int32_t>(value);
-  return true;
-}
-
-inline bool remainderOf(double a, double b, double& out) {
-  std::int32_t left = 0;
-  std::int32_t right = 0;
-  if (!truncated(a, left) || !truncated(b, right) || right == 0) return false;
-  out = right == -1 ? 0.0 : static_cast<double>(left % right);
-  return true;
-}
-
-inline bool powerOf(double x, double y, double& out) {
-  if (x == 0.0) {
-    if (y < 0.0) return false;
-    out = y == 0.0 ? 1.0 : 0.0;
-    return true;
-  }
-  if (x < 0.0 && std::trunc(y) != y) return false;
-  return rounded(std::pow(x, y), out);
-}
+inline bool truncated(double value, std::int32_t& out) { return truncatedChecked(value, out) == noFault; }
 
 inline double truth(bool value) { return value ? 1.0 : 0.0; }
 
@@ -51,6 +27,7 @@ inline double truth(bool value) { return value ? 1.0 : 0.0; }
 // value; false, the stack as it was, where it would fault.
 template <class Result>
 [[gnu::always_inline]] inline bool binary(double* stack, std::size_t& depth, Result result) {
+  KAVRIN_INVARIANT(depth >= 2);
   double out = 0.0;
   if (!result(stack[depth - 2], stack[depth - 1], out)) return false;
   stack[depth - 2] = out;
@@ -60,6 +37,7 @@ template <class Result>
 
 template <class Truth>
 [[gnu::always_inline]] inline bool binaryTruth(double* stack, std::size_t& depth, Truth holds) {
+  KAVRIN_INVARIANT(depth >= 2);
   stack[depth - 2] = truth(holds(stack[depth - 2], stack[depth - 1]));
   --depth;
   return true;
@@ -114,9 +92,11 @@ inline bool truncatesToLongint(double value) {
     case Op::multiply:
       return binary(stack, depth, [](double a, double b, double& out) { return rounded(a * b, out); });
     case Op::divide:
-      return binary(stack, depth, [](double a, double b, double& out) { return b != 0.0 && rounded(a / b, out); });
-    case Op::remainder: return binary(stack, depth, remainderOf);
-    case Op::power: return binary(stack, depth, powerOf);
+      return binary(stack, depth, [](double a, double b, double& out) { return quotientChecked(a, b, out) == noFault; });
+    case Op::remainder:
+      return binary(stack, depth, [](double a, double b, double& out) { return remainderChecked(a, b, out) == noFault; });
+    case Op::power:
+      return binary(stack, depth, [](double a, double b, double& out) { return powerChecked(a, b, out) == noFault; });
     case Op::compare: {
       const int relation = step.relation;
       return binaryTruth(stack, depth, [relation](double a, double b) { return relationHolds(relation, a, b); });

@@ -18,6 +18,7 @@
 
 #include "interp/interpreter.h"
 #include "interp/number_steps.h"
+#include "platform/invariant.h"
 #include "platform/stop_signals.h"
 #include "tables/value_storage.h"
 
@@ -151,6 +152,7 @@ bool Interpreter::chainStatementUsable(const RememberedStatement& statement, std
 void Interpreter::endChainCall(const ScannerMark& atCall) {
   CallFrame& frame = *calls_.frame();
   if (frame.bindingDeferred) {
+    KAVRIN_INVARIANT(unboundParameterCount_ >= frame.chainParameterList->size());
     unboundParameterCount_ -= frame.chainParameterList->size();
     frame.chainParameterList = nullptr;
     frame.bindingDeferred = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "interp/interpreter.h"
+#include "platform/invariant.h"
 #include "tables/cache_switch.h"
 #include "tables/stored_value.h"
 
@@ -154,6 +155,7 @@ void Interpreter::putUnboundParameters() {
 
 // The parameters of a routine that ends, never put in the table.
 void Interpreter::dropUnboundParameters(CallFrame& frame) {
+  KAVRIN_INVARIANT(unboundParameterCount_ >= frame.unboundParameters.size());
   unboundParameterCount_ -= frame.unboundParameters.size();
   frame.unboundParameters.clear();
 }
