@@ -69,17 +69,16 @@ inline ArithmeticFault powerChecked(double x, double y, double& out) {
   return roundedChecked(std::pow(x, y), out);
 }
 
-// The value, or the end of the program with the fault's run-time error.
-template <class Value>
-Value raisingOn(ArithmeticFault fault, Value value) {
+// Ends the program with the fault's run-time error, if there is one.
+inline void raiseArithmeticFault(ArithmeticFault fault) {
   if (fault != noFault) runtimeError(fault);
-  return value;
 }
 
 // Rounds to a 6-byte real: beyond the range 205, NaN 207.
 inline double toReal6(double value) {
   double out = 0.0;
-  return raisingOn(roundedChecked(value, out), out);
+  raiseArithmeticFault(roundedChecked(value, out));
+  return out;
 }
 
 inline double addReals(double a, double b) { return toReal6(a + b); }
@@ -88,17 +87,20 @@ inline double multiplyReals(double a, double b) { return toReal6(a * b); }
 
 inline double divideReals(double a, double b) {
   double out = 0.0;
-  return raisingOn(quotientChecked(a, b, out), out);
+  raiseArithmeticFault(quotientChecked(a, b, out));
+  return out;
 }
 
 inline double remainderOf(double a, double b) {
   double out = 0.0;
-  return raisingOn(remainderChecked(a, b, out), out);
+  raiseArithmeticFault(remainderChecked(a, b, out));
+  return out;
 }
 
 inline double powerOf(double x, double y) {
   double out = 0.0;
-  return raisingOn(powerChecked(x, y, out), out);
+  raiseArithmeticFault(powerChecked(x, y, out));
+  return out;
 }
 
 // Zero stays zero.
@@ -106,7 +108,8 @@ inline double negateReal(double value) { return value == 0.0 ? 0.0 : -value; }
 
 inline std::int32_t truncToLong(double value) {
   std::int32_t out = 0;
-  return raisingOn(truncatedChecked(value, out), out);
+  raiseArithmeticFault(truncatedChecked(value, out));
+  return out;
 }
 
 }  // namespace kvn
