@@ -56,7 +56,9 @@ TEST(Arithmetic, CheckedFormsNameTheFaultsTheRaisingFormsRaise) {
   for (const Case& c : cases) {
     double out = 0.0;
     EXPECT_EQ(c.checked(c.a, c.b, out), c.fault) << c.what;
-    if (c.fault == noFault) EXPECT_EQ(out, c.result) << c.what;
+    if (c.fault == noFault) {
+      EXPECT_EQ(out, c.result) << c.what;
+    }
   }
   std::int32_t whole = 0;
   EXPECT_EQ(truncatedChecked(-2147483648.9, whole), noFault);
