@@ -1,5 +1,6 @@
 // The four expression evaluators: recursive descent over the token stream,
 // computing values while reading. Every numeric result is a 6-byte real.
+#include "interp/expression_starts.h"
 #include "interp/interpreter.h"
 #include "interp/relations.h"
 #include "lang/number_text.h"
@@ -19,71 +20,40 @@ void Interpreter::ensureHeader() {
   if (prcTable->current().paramCount == -1) parseHeader();
 }
 
+namespace {
+
+// The type of what the peeked variable or routine holds or gives: the
+// records its lookup left current.
+ValueType namedStartType(Interpreter& interpreter, int code) {
+  if (code != tok::routineName) return interpreter.varTable->current().value.type();
+  if (interpreter.prcTable->current().paramCount == -1) interpreter.parseHeader();
+  return interpreter.prcTable->current().resultType;
+}
+
+}  // namespace
+
 bool Interpreter::startsNumeric() {
-  switch (peekToken()) {
-    case tok::integerLiteral:
-    case tok::realLiteral:
-    case tok::openParen:
-    case tok::plus:
-    case tok::minus:
-      return true;
-    case tok::localVariable:
-    case tok::globalVariable:
-      return isNumericKind(varTable->current().value.type());
-    case tok::routineName:
-      ensureHeader();
-      return isNumericKind(prcTable->current().resultType);
-    default:
-      return false;
-  }
+  const int code = peekToken();
+  const ExpressionStart start = expressionStart(code);
+  return start == ExpressionStart::number ||
+         (start == ExpressionStart::named && isNumericKind(namedStartType(*this, code)));
 }
 
 bool Interpreter::startsString() {
-  switch (peekToken()) {
-    case tok::stringLiteral:
-      return true;
-    case tok::localVariable:
-    case tok::globalVariable:
-      return isStringKind(varTable->current().value.type());
-    case tok::routineName:
-      ensureHeader();
-      return isStringKind(prcTable->current().resultType);
-    default:
-      return false;
-  }
+  const int code = peekToken();
+  const ExpressionStart start = expressionStart(code);
+  return start == ExpressionStart::text ||
+         (start == ExpressionStart::named && isStringKind(namedStartType(*this, code)));
 }
 
 bool Interpreter::startsPointer() {
-  switch (peekToken()) {
-    case tok::kwNil:
-      return true;
-    case tok::localVariable:
-    case tok::globalVariable:
-      return varTable->current().value.type() == ValueType::pointer;
-    case tok::routineName:
-      ensureHeader();
-      return prcTable->current().resultType == ValueType::pointer;
-    default:
-      return false;
-  }
+  const int code = peekToken();
+  const ExpressionStart start = expressionStart(code);
+  return start == ExpressionStart::pointer ||
+         (start == ExpressionStart::named && namedStartType(*this, code) == ValueType::pointer);
 }
 
-bool Interpreter::startsExpression() {
-  switch (peekToken()) {
-    case tok::stringLiteral:
-    case tok::integerLiteral:
-    case tok::realLiteral:
-    case tok::openParen:
-    case tok::plus:
-    case tok::minus:
-    case tok::localVariable:
-    case tok::globalVariable:
-    case tok::routineName:
-      return true;
-    default:
-      return false;
-  }
-}
+bool Interpreter::startsExpression() { return beginsExpression(peekToken()); }
 
 // ---- numeric expressions ----
 // numericExpression and booleanExpression, which may run an expression

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "interp/error_messages.h"
+#include "interp/expression_starts.h"
 #include "interp/lexical_items.h"
 #include "interp/tokens.h"
 #include "interp/type_keywords.h"
@@ -506,56 +507,31 @@ class StatementReader {
     return *c.routine;
   }
 
+  // The type of what the peeked variable or routine holds or gives.
+  ValueType namedStartType(const Classified& c) {
+    return c.code == tok::routineName ? knownRoutine(c).result : c.type;
+  }
+
   bool startsNumeric() {
     const Classified c = peek();
-    switch (c.code) {
-      case tok::integerLiteral:
-      case tok::realLiteral:
-      case tok::openParen:
-      case tok::plus:
-      case tok::minus:
-        return true;
-      case tok::localVariable: return isNumericKind(c.type);
-      case tok::routineName: return isNumericKind(knownRoutine(c).result);
-      default: return false;
-    }
+    const ExpressionStart start = expressionStart(c.code);
+    return start == ExpressionStart::number || (start == ExpressionStart::named && isNumericKind(namedStartType(c)));
   }
 
   bool startsString() {
     const Classified c = peek();
-    switch (c.code) {
-      case tok::stringLiteral: return true;
-      case tok::localVariable: return isStringKind(c.type);
-      case tok::routineName: return isStringKind(knownRoutine(c).result);
-      default: return false;
-    }
+    const ExpressionStart start = expressionStart(c.code);
+    return start == ExpressionStart::text || (start == ExpressionStart::named && isStringKind(namedStartType(c)));
   }
 
   bool startsPointer() {
     const Classified c = peek();
-    switch (c.code) {
-      case tok::kwNil: return true;
-      case tok::localVariable: return c.type == ValueType::pointer;
-      case tok::routineName: return knownRoutine(c).result == ValueType::pointer;
-      default: return false;
-    }
+    const ExpressionStart start = expressionStart(c.code);
+    return start == ExpressionStart::pointer ||
+           (start == ExpressionStart::named && namedStartType(c) == ValueType::pointer);
   }
 
-  bool startsExpression() {
-    switch (peek().code) {
-      case tok::stringLiteral:
-      case tok::integerLiteral:
-      case tok::realLiteral:
-      case tok::openParen:
-      case tok::plus:
-      case tok::minus:
-      case tok::localVariable:
-      case tok::routineName:
-        return true;
-      default:
-        return false;
-    }
-  }
+  bool startsExpression() { return beginsExpression(peek().code); }
 
   void numericExpression() {
     const Nesting nesting(depth_);
