@@ -7,20 +7,24 @@
 #                                 in BUILD/corpus; new faults are saved in
 #                                 BUILD/findings/NAME
 # A finding, once fixed, is kept as a regression input in
-# fuzz/findings/NAME (and is replayed by `make test` from then on).
+# fuzz/findings/NAME (and is replayed by `make test` from then on). The
+# check harness reads scripts: its seeds and dictionary are the script
+# harness's.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mode=$1
 build=$2
 seconds=${3:-60}
-fuzzers=(script qel_source object_file command_line)
+fuzzers=(script check qel_source object_file command_line)
 status=0
 for name in "${fuzzers[@]}"; do
   binary=$build/${name}_fuzzer
-  inputs=(fuzz/corpus/$name)
+  seeds=$name
+  if [ "$name" = check ]; then seeds=script; fi
+  inputs=(fuzz/corpus/$seeds)
   if [ -d fuzz/findings/$name ]; then inputs+=(fuzz/findings/$name); fi
   dict=()
-  if [ -f fuzz/$name.dict ]; then dict=(-dict=fuzz/$name.dict); fi
+  if [ -f fuzz/$seeds.dict ]; then dict=(-dict=fuzz/$seeds.dict); fi
   case $mode in
     replay)
       echo "replaying ${inputs[*]}"
