@@ -36,4 +36,18 @@ inline bool beginsExpression(int code) {
   return start != ExpressionStart::none && start != ExpressionStart::pointer;
 }
 
+// Whether the token is one of the six relational operators.
+inline bool isRelationalOperator(int code) {
+  switch (code) {
+    case tok::equal:
+    case tok::notEqual:
+    case tok::less:
+    case tok::greater:
+    case tok::lessEqual:
+    case tok::greaterEqual:
+      return true;
+    default: return false;
+  }
+}
+
 }  // namespace kvn

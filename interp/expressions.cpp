@@ -306,17 +306,8 @@ bool Interpreter::booleanPrimary() {
 
 int Interpreter::relationalOperator() {
   nextToken();
-  switch (scanner_.token) {
-    case tok::equal:
-    case tok::notEqual:
-    case tok::less:
-    case tok::greater:
-    case tok::lessEqual:
-    case tok::greaterEqual:
-      return scanner_.token;
-    default:
-      raise(ScriptError::operatorExpected);
-  }
+  if (!isRelationalOperator(scanner_.token)) raise(ScriptError::operatorExpected);
+  return scanner_.token;
 }
 
 

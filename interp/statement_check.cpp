@@ -691,17 +691,7 @@ class StatementReader {
   }
 
   void relationalOperator() {
-    switch (next().code) {
-      case tok::equal:
-      case tok::notEqual:
-      case tok::less:
-      case tok::greater:
-      case tok::lessEqual:
-      case tok::greaterEqual:
-        return;
-      default:
-        fail(ScriptError::operatorExpected);
-    }
+    if (!isRelationalOperator(next().code)) fail(ScriptError::operatorExpected);
   }
 
   void comparison() {
