@@ -65,40 +65,12 @@ struct ScriptArgument {
   StoredValue value;  // of the parameter's type; by value: a temporary of the frame; by reference: the variable's
 };
 
-// The most parameters a call run from its routine's chain may pass.
-inline constexpr std::size_t kMaxChainParameters = 16;
-
 // The frame of a running script routine (and of the outermost one).
 struct CallFrame {
   LocalNames localNames;
   ValueType resultType = ValueType::none;
   Name30 routineName;
   int loopBase = 0;  // the loop depth when the routine started: its loops lie above
-  // Parameters bound at `level` for the compiled steps, which read them by
-  // place, but not yet put in the variable table: they are put there
-  // before anything looks at the table (Interpreter::variables).
-  std::vector<ScriptArgument> unboundParameters;
-  int level = 0;
-  // A call run from its routine's chain (interp/routine_program.h) leaves
-  // the level's shape and generations as they were, since nothing but the
-  // chain sees the level; they are recorded as a binding records them the
-  // moment anything else may (Interpreter::recordDeferredBinding).
-  bool bindingDeferred = false;
-  // A call run from its chain holds its parameters back as the list they
-  // are of and their storage here (kept with the frame after the call, as
-  // an argument frame's temporaries are), spelt out as unboundParameters
-  // only when they are to be recorded or put in the table.
-  const ParameterList* chainParameterList = nullptr;
-  NumberStorage chainParameters[kMaxChainParameters] = {};
-
-  void spellOutChainParameters() {
-    if (chainParameterList == nullptr) return;
-    const ParameterList& list = *chainParameterList;
-    for (std::size_t i = 0; i < list.size(); ++i) {
-      unboundParameters.push_back(ScriptArgument{&list[i], StoredValue(list[i].valueType, &chainParameters[i])});
-    }
-    chainParameterList = nullptr;
-  }
 };
 
 // The arguments of one call in progress. A script routine's parameters

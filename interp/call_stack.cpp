@@ -4,19 +4,11 @@
 namespace kvn {
 
 CallFrame& CallStack::pushFrame(std::string_view routineName, ValueType resultType, int loopBase) {
-  CallFrame& frame = pushUnnamedFrame(resultType, loopBase);
-  frame.routineName.assign(routineName);
-  return frame;
-}
-
-CallFrame& CallStack::pushUnnamedFrame(ValueType resultType, int loopBase) {
   KAVRIN_INVARIANT(loopBase >= 0 && (frame_ == nullptr || loopBase >= frame_->loopBase));
   if (frameDepth_ == frames_.size()) frames_.push_back(std::make_unique<CallFrame>());
   CallFrame& frame = *frames_[frameDepth_++];
   frame.localNames.clear();
-  frame.unboundParameters.clear();
-  frame.chainParameterList = nullptr;
-  frame.bindingDeferred = false;
+  frame.routineName.assign(routineName);
   frame.resultType = resultType;
   frame.loopBase = loopBase;
   frame_ = &frame;

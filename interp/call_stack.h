@@ -38,9 +38,6 @@ class CallStack {
   std::size_t frameCount() const { return frameDepth_; }
   CallFrame& frameAt(std::size_t index) { return *frames_[index]; }
   CallFrame& pushFrame(std::string_view routineName, ValueType resultType, int loopBase);
-  // A frame whose routine's name is given only if a statement of it is
-  // read (a call run from its routine's chain).
-  CallFrame& pushUnnamedFrame(ValueType resultType, int loopBase);
   void popFrame();
   void popAllFrames();
 

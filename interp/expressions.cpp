@@ -56,8 +56,8 @@ bool Interpreter::startsPointer() {
 bool Interpreter::startsExpression() { return beginsExpression(peekToken()); }
 
 // ---- numeric expressions ----
-// numericExpression and booleanExpression, which may run an expression
-// from its compiled form, are in interp/remembered_expressions.cpp.
+
+double Interpreter::numericExpression() { return numericSum(); }
 
 double Interpreter::numericSum() {
   double value = numericTerm();
@@ -162,8 +162,8 @@ double Interpreter::numericPrimary() {
 }
 
 // ---- string expressions ----
-// stringExpression, which may run an expression from its compiled form,
-// is in interp/remembered_expressions.cpp.
+
+std::string Interpreter::stringExpression() { return stringConcatenation(); }
 
 std::string Interpreter::stringConcatenation() {
   std::string value = stringOperand();
@@ -249,6 +249,8 @@ std::uint32_t Interpreter::pointerOperand() {
 }
 
 // ---- boolean expressions ----
+
+bool Interpreter::booleanExpression() { return truthEquality(); }
 
 bool Interpreter::truthEquality() {
   const bool left = orChain();

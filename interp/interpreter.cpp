@@ -109,7 +109,6 @@ void Interpreter::releaseVariables(VarTable& table) {
   }
   table.clear();
   variableTableChanged();
-  levelShapes_.reset();
 }
 
 TextFile& Interpreter::consoleInput() {
@@ -135,29 +134,13 @@ void Interpreter::checkNesting() {
   }
 }
 
-bool Interpreter::nearNestingLimit(std::size_t depth) const {
-  if (stackBase_ == nullptr) return false;
-  // Generous: each level of the token path's descent takes well under this.
-  const std::size_t reserve = (64u << 10) + depth * (4u << 10);
-  const char* here = static_cast<const char*>(__builtin_frame_address(0));
-  if (here >= stackBase_) return false;
-  const auto used = static_cast<std::size_t>(stackBase_ - here);
-  return used + reserve > stackLimit_;
-}
-
 void Interpreter::resetScript() {
   codeTable = std::make_unique<CodeTable>("COD");
   scanner_.tokenCache.clear();
-  expressionCache_.clear();
-  assignments_.clear();
-  keywordStatements_.clear();
-  skips_.clear();
-  routinePrograms_.clear();
   lineCount = 0;
   scanner_.line = {};
   calls_.dropPositions();  // they hold places in the script's text
   releaseVariables(*varTable);
-  forgetUnboundParameters();
   varTable = std::make_unique<VarTable>("VAR");
   variableTableChanged();
   for (std::size_t i = 0; i < pvtTable->size(); ++i) {

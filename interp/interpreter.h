@@ -17,21 +17,12 @@
 #include <vector>
 
 #include "interp/call_stack.h"
-#include "interp/compiled_expression.h"
 #include "interp/construct_check.h"
 #include "interp/error_hints.h"
 #include "interp/error_messages.h"
-#include "interp/expression_cache.h"
-#include "interp/level_shapes.h"
 #include "interp/loop_stack.h"
 #include "interp/parameter_lists.h"
-#include "interp/position_slots.h"
-#include "interp/remembered_assignment.h"
-#include "interp/remembered_statement.h"
-#include "interp/remembered_skip.h"
-#include "interp/routine_program.h"
 #include "interp/scanner.h"
-#include "interp/scope_generations.h"
 #include "interp/tokens.h"
 #include "interp/word_index.h"
 #include "lang/library_context.h"
@@ -55,10 +46,6 @@ struct ScriptAbort {};
 // there, as it ends at the end of the outermost routine, and nothing after
 // the call is run.
 struct ScriptEnded {};
-
-// How a compiled expression that calls script functions ran: to its end,
-// or not at all (the token path is to read it).
-enum class CallingRun : std::uint8_t { done, fallBack };
 
 // How control leaves the statements being run.
 enum class Flow : std::uint8_t {
@@ -122,12 +109,6 @@ class Interpreter : public LibraryContext {
   void variableTableChanged();
   // The variables of one level changed (-1: the globals).
   void localsChanged(int level);
-  // The generation of what a name lookup at the current call depth can
-  // find (see interp/scope_generations.h): unlike the generation of the
-  // whole variable table, it stays as it was across a call and, for a
-  // routine called again at the same level with the same parameters,
-  // from one call to the next.
-  std::uint64_t visibleVariableGeneration() const { return scopeGenerations_.visibleAt(callDepth); }
   static std::string_view getWord(std::string_view text, int& pos, bool upcase, const bool* stopSet,
                                   std::string& out);
   static void skipBlanks(std::string_view text, int& pos);
@@ -140,7 +121,6 @@ class Interpreter : public LibraryContext {
   // Expressions.
   double numericExpression();
   std::string stringExpression();
-  void storeStringExpression(std::uint8_t* storage);
   bool booleanExpression();
   std::uint32_t pointerOperand();
   bool startsNumeric();
@@ -190,13 +170,9 @@ class Interpreter : public LibraryContext {
   std::unique_ptr<PrcTable> prcTable;
   std::unique_ptr<PvtTable> pvtTable;
   std::unique_ptr<VarTable> varTable;
-  // The variable table with every parameter bound so far in it: what any
-  // keyed search, addition or walk of the table goes through while a
-  // script runs.
-  VarTable& variables() {
-    if (unboundParameterCount_ != 0) putUnboundParameters();
-    return *varTable;
-  }
+  // The variable table: what any keyed search, addition or walk of the
+  // table goes through while a script runs.
+  VarTable& variables() { return *varTable; }
   std::unique_ptr<PrmTable> prmTable;
   std::unique_ptr<LblTable> lookTable;  // only while loading
 
@@ -223,7 +199,6 @@ class Interpreter : public LibraryContext {
 
  protected:
   // Statement handlers.
-  bool runRememberedWork();
   bool runNextStatement(const TokenSet& stopSet);
   void dispatchStatement();
   void ifStatement();
@@ -284,11 +259,6 @@ class Interpreter : public LibraryContext {
   ScriptArgument temporaryArgument(const PrmRecord& parameter, ArgumentFrame& frame);
   void bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame);
   void putParameter(const ScriptArgument& argument, int level, CallFrame& frame);
-  void recordBinding(int level, std::uint64_t stampBefore, std::span<const ScriptArgument> parameters);
-  void recordDeferredBinding(CallFrame& frame);
-  void putUnboundParameters();
-  void forgetUnboundParameters();
-  void dropUnboundParameters(CallFrame& frame);
   void bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot);
   void checkReferenceType(ValueType parameterType, ValueType variableType);
   void storeByAssignment(const StoredValue& target);
@@ -326,18 +296,6 @@ class Interpreter : public LibraryContext {
   bool appendsToItself(std::string_view target) const;
   const ScannedToken* appendedLiterals(std::string_view target, std::int32_t line, int position,
                                        std::vector<const ScannedToken*>* literals) const;
-  bool assignmentHolds(const RememberedAssignment& assignment) const;
-  bool storeCompiledNumber(RememberedAssignment& assignment);
-  bool compiledNumberReady(RememberedAssignment& assignment);
-  bool storeCompiledString(RememberedAssignment& assignment);
-  bool compiledValueReady(RememberedAssignment& assignment, const CompiledExpression& compiled);
-  void leaveScannerAfter(const RememberedAssignment& assignment);
-  void passRememberedSemicolon(const RememberedAssignment& assignment);
-  bool learnWhatFollows(RememberedAssignment& assignment, const ScanPosition& end);
-  void rememberAppend(RememberedAssignment& assignment, std::string_view target);
-  bool runRememberedAppend(const RememberedAssignment& assignment);
-  void storeRemembered(const RememberedAssignment& assignment);
-  double readNumericExpression();
   bool appendInPlace(std::string_view name, const StoredValue& target);
   bool peekCacheMatches() const;
   void restorePeekedRecord();
@@ -354,126 +312,19 @@ class Interpreter : public LibraryContext {
   std::string nameNote(const FoundToken& found);
   std::vector<std::string> visibleNames();
 
-  bool mayNameRoutine(std::string_view word);
-  void registerFunction(const LibraryFunction& function);
-
-  // Compiled expressions (interp/remembered_expressions.cpp).
-  friend class ExpressionCompiler;
-  bool compiledUsable(const CompiledExpression& compiled);
-  bool compiledUsableAtShape(const CompiledExpression& compiled, std::uint32_t shape);
-  // `ownLocals`: the running routine's variables by place, where they are
-  // not the level's (a call run from its routine's chain).
-  CallingRun runCallingSteps(CompiledExpression& compiled, double& value, const void* const* ownLocals = nullptr);
-  void callChecksFailing(const CompiledCall& call);
-  void runCompiledCall(CompiledCall& call, const double* arguments);
+  std::string_view lineText(std::int32_t number) const;
+  // The number a function of the result type left in the call area (a
+  // truth value as 1 or 0), and where a function's numeric result goes.
   double functionResult(ValueType type) const;
   StoredValue numberResultStorage(ValueType type);
-  bool runCompiled(ExpressionKind kind, double& value);
-  void rememberExpression(ExpressionKind kind, std::int32_t startLine, int startPos);
-  // Whether the piece of script at (line, position) has been read before:
-  // its scan is kept, as it is from a line's second reading on. Work is
-  // remembered only then, so that what runs once costs no memory.
-  bool readBefore(std::int32_t line, int position) const {
-    return scanner_.tokenCache.find(line, position) != nullptr;
-  }
-  std::string readStringExpression();
-  // Whether nesting `depth` parentheses more could come near the stack
-  // limit that checkNesting enforces.
-  bool nearNestingLimit(std::size_t depth) const;
 
-  // FOR loops bound for ENDFOR (interp/bound_for_loops.cpp).
-  void bindForLoop(const LoopRecord& loop);
-  ForLoopBinding* boundInnermostLoop();
-  void runBoundEndFor(ForLoopBinding& binding);
-  bool advanceBoundLoop(const ForLoopBinding& binding);
-  void leaveBoundLoop(const ForLoopBinding& binding, int level);
-
-  // Passes of bound loops whose bodies run in one step each
-  // (interp/loop_body_passes.cpp).
-  void runBoundLoopBody(ForLoopBinding& binding, int level);
-  bool loopBodyKnown(ForLoopBinding& binding);
-  bool learnLoopBody(const ForLoopBinding& binding, LoopBody& body);
-  bool bodyAssignmentRuns(const BodyAssignment& statement);
-  bool bodyAssignmentValue(const BodyAssignment& statement, double& value);
-  struct CheckedState {
-    std::uint64_t variables = 0;
-    std::uint64_t routines = 0;
-    std::uint64_t globals = 0;
-    std::uint32_t levelShape = 0;
-    int callDepth = 0;
-    bool error = false;
-    bool operator==(const CheckedState&) const = default;
-  };
-  CheckedState checkedStateNow() const;
-  void standBeforeBodyStatement(const ForLoopBinding& binding, std::size_t index, bool moved);
-
-  // Remembered assignments (interp/remembered_assignments.cpp).
-  bool runRememberedAssignment();
-  void rememberAssignment(std::int32_t line, int position);
-  std::string_view lineText(std::int32_t number) const;
-
-  // Remembered IF, RETURN, ENDFOR and WEND statements
-  // (interp/remembered_statements.cpp).
-  bool runRememberedStatement(const RememberedStatement& statement);
-  bool runRememberedIf(const RememberedStatement& test);
-  bool runRememberedReturn(const RememberedStatement& statement);
-  void rememberStatement(std::int32_t line, int position, int keyword);
-  bool runRememberedEndFor(const RememberedStatement& endFor);
-  bool runRememberedWend(const RememberedStatement& wend);
-  void replayRememberedKeyword(const ScannerMark& read);
-  bool learnKeywordRead(const ScannedToken& keywordScan, RememberedStatement& statement);
-  void markAfterKeyword(const ScannedToken& scan, ScannerMark& mark) const;
-  bool learnStatement(std::int32_t line, int position, int keyword, RememberedStatement& statement);
-  bool learnThen(const ScanPosition& end, ScannerMark& afterThen);
-
-  // Functions run from their chains of remembered statements
-  // (interp/routine_programs.cpp).
-  enum class ChainStop : std::uint8_t {
-    beforeStatement,  // the statement cannot be run from what was remembered
-    testFaulted,      // an IF's test would fault
-    thenUnusable,     // a THEN branch's RETURN cannot be run from what was remembered
-    valueFaulted,     // a RETURN's value would fault before anything was done
-  };
-  bool runRoutineProgram(CompiledCall& call, const double* arguments);
-  void runProgramChain(RoutineProgram& program, const PrcRecord& routine, const void* const* locals,
-                       const ScannerMark& atCall);
-  bool chainStatementUsable(const RememberedStatement& statement, std::uint32_t shape);
-  // Whether every statement of the chain may run from what was remembered
-  // of it: known at once while nothing remembered, no routine and no
-  // global changed since all of them were last found so.
-  bool chainUsable(RoutineProgram& program) {
-    const bool checked = program.checkedRevision == rememberedRevision_ &&
-                         program.checkedRoutines == routineGeneration_ &&
-                         program.checkedGlobals == scopeGenerations_.globals();
-    if (errorFlag || (!checked && !checkChain(program))) return false;
-    return program.parenDepth == 0 || !nearNestingLimit(static_cast<std::size_t>(program.parenDepth));
-  }
-  bool checkChain(RoutineProgram& program);
-  void continueRoutine(const RoutineProgram& program, const PrcRecord& routine, std::size_t at, ChainStop stop,
-                       const ScannerMark& atCall);
-  void standBeforeChainStatement(const RoutineProgram& program, const PrcRecord& routine, std::size_t at);
-  void endChainCall(const ScannerMark& atCall);
-  void learnRoutineProgram(const PrcRecord& routine, const ParameterList& parameters);
-  bool learnProgramChain(const PrcRecord& routine, const ParameterList& parameters, RoutineProgram& program);
-
-  // Remembered skips over branches not taken (interp/remembered_skips.cpp).
-  void skipBranch(BranchSkip kind, const TokenSet& stopSet, int opener, int closer);
+  bool mayNameRoutine(std::string_view word);
+  void registerFunction(const LibraryFunction& function);
 
   Scanner scanner_;
   CallStack calls_;
   LoopStack loops_;
-  ExpressionCache expressionCache_;
-  TextStack textStack_;  // the texts of the compiled expression running
-  PositionSlots<RememberedAssignment> assignments_;
-  PositionSlots<RememberedStatement> keywordStatements_;  // IF, RETURN, ENDFOR, WEND
-  PositionSlots<RememberedSkip, static_cast<std::size_t>(BranchSkip::count)> skips_;
-  PositionSlots<RoutineProgram> routinePrograms_;  // by where the routine's statements start
-  std::uint64_t rememberedRevision_ = 0;  // raised by every change to a remembered statement or compiled expression
   std::uint64_t variableGeneration_ = 0;  // raised by every change to the variable table
-  ScopeGenerations scopeGenerations_;
-  LevelShapes levelShapes_;
-  std::vector<BoundVariable> binding_;  // the layout of the binding in progress
-  std::size_t unboundParameterCount_ = 0;  // in the frames' unboundParameters
   RoutineNameFilter routineFilter_;
   ParameterLists parameterLists_;
   std::uint64_t routineGeneration_ = 0;
@@ -487,14 +338,6 @@ class Interpreter : public LibraryContext {
   const char* stackBase_ = nullptr;
   std::size_t stackLimit_ = 0;
 };
-
-// Whether the assignment was remembered under the tables and call depth of
-// the moment. Inline: every remembered assignment asks it.
-inline bool Interpreter::assignmentHolds(const RememberedAssignment& assignment) const {
-  return assignment.state == RememberedAssignment::State::ready && !errorFlag &&
-         assignment.variableGeneration == visibleVariableGeneration() &&
-         assignment.routineGeneration == routineGeneration_ && assignment.callDepth == callDepth;
-}
 
 // While it lives, the scan position is a place in the script being run:
 // a run-time error then names its line and offset.

@@ -35,33 +35,6 @@ const ScannedToken* Interpreter::appendedLiterals(std::string_view target, std::
   }
 }
 
-// For a remembered assignment to a PCHAR: the texts it adds in place, and
-// the scanner as reading them leaves it.
-void Interpreter::rememberAppend(RememberedAssignment& assignment, std::string_view target) {
-  std::vector<const ScannedToken*> literals;
-  const ScannedToken* last =
-      appendedLiterals(target, assignment.value.lineNumber, assignment.value.linePos, &literals);
-  if (last == nullptr) return;
-  for (const ScannedToken* literal : literals) assignment.appended.push_back(literal->text);
-  ScannerMark& end = assignment.appendEnd;
-  end.position = {last->endLine, last->endPos, lineText(last->endLine)};
-  end.token = tok::stringLiteral;
-  end.hasText = true;
-  end.tokenText = last->text;
-  end.literal = LiteralNumber{};
-}
-
-// A remembered `V := V + "..."`, run without reading it.
-bool Interpreter::runRememberedAppend(const RememberedAssignment& assignment) {
-  if (assignment.appended.empty()) return false;
-  PcharStorage& pchar = assignment.target.pchar();
-  if (!pchar.present) pchar.text.clear();
-  for (const std::string& text : assignment.appended) pchar.text += text;
-  pchar.present = true;
-  scanner_.restore(assignment.appendEnd);
-  return true;
-}
-
 bool Interpreter::appendInPlace(std::string_view name, const StoredValue& target) {
   if (!cachesOn || target.type() != ValueType::pchar || !appendsToItself(name)) return false;
   nextToken();  // V itself, looked up as the plain path does

@@ -367,15 +367,9 @@ void Interpreter::scanNumber(std::string& text) {
 }
 
 void Interpreter::routineTableChanged() { ++routineGeneration_; }
-void Interpreter::variableTableChanged() {
-  ++variableGeneration_;
-  scopeGenerations_.globalsChanged();
-}
+void Interpreter::variableTableChanged() { ++variableGeneration_; }
 
-void Interpreter::localsChanged(int level) {
-  ++variableGeneration_;
-  scopeGenerations_.levelChanged(level);
-}
+void Interpreter::localsChanged(int) { ++variableGeneration_; }
 
 bool Interpreter::mayNameRoutine(std::string_view word) {
   if (!cachesOn) return true;

@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "interp/interpreter.h"
-#include "platform/invariant.h"
-#include "tables/cache_switch.h"
 #include "tables/stored_value.h"
 
 namespace kvn {
@@ -90,85 +88,10 @@ void Interpreter::putParameter(const ScriptArgument& argument, int level, CallFr
   frame.localNames.putByName(parameter.name.view());
 }
 
-// The parameters of a call are bound at once for the compiled steps (the
-// level's storage and shape) and, while the table has room for them all,
-// put in the variable table only when something looks at it: a routine
-// whose statements all run from compiled steps never puts them there, nor
-// takes them out at its end.
 void Interpreter::bindScriptArguments(ArgumentFrame& arguments, int level, CallFrame& frame) {
-  const std::uint64_t stampBefore = scopeGenerations_.bindingStarts(level);
-  const std::size_t count = arguments.scriptArguments.size();
-  const bool putLater = cachesOn && varTable->size() + unboundParameterCount_ + count < VarTable::maxRecords;
-  if (!putLater) putUnboundParameters();
-  for (const ScriptArgument& argument : arguments.scriptArguments) {
-    if (putLater) {
-      frame.unboundParameters.push_back(argument);
-    } else {
-      putParameter(argument, level, frame);
-    }
-  }
-  if (putLater) {
-    frame.level = level;
-    unboundParameterCount_ += count;
-  }
-  recordBinding(level, stampBefore, arguments.scriptArguments);
+  for (const ScriptArgument& argument : arguments.scriptArguments) putParameter(argument, level, frame);
+  if (!arguments.scriptArguments.empty()) ++variableGeneration_;
   arguments.scriptArguments.clear();
-}
-
-// What binding `parameters` at `level` tells the compiled steps: the
-// level's storage and shape, and the level's generation (set once for
-// them all); `stampBefore` is the level's stamp before the binding.
-void Interpreter::recordBinding(int level, std::uint64_t stampBefore, std::span<const ScriptArgument> parameters) {
-  binding_.clear();
-  for (const ScriptArgument& argument : parameters) {
-    levelShapes_.added(level, argument.parameter->name, argument.value.type(), argument.value.address());
-    binding_.push_back(BoundVariable{argument.parameter->name, argument.value.type(), argument.value.address()});
-  }
-  if (!parameters.empty()) ++variableGeneration_;
-  scopeGenerations_.bindingDone(level, stampBefore, binding_);
-}
-
-// A call run from its routine's chain records its binding when anything
-// but the chain may look at its level: when it goes on as the statement
-// loop runs it, or its parameters go into the table.
-void Interpreter::recordDeferredBinding(CallFrame& frame) {
-  if (!frame.bindingDeferred) return;
-  frame.bindingDeferred = false;
-  frame.spellOutChainParameters();
-  recordBinding(frame.level, scopeGenerations_.bindingStarts(frame.level), frame.unboundParameters);
-}
-
-// Puts the parameters bound but not yet in the table there, the
-// outermost calls' first; the table's current record stays as it was.
-void Interpreter::putUnboundParameters() {
-  if (unboundParameterCount_ == 0) return;
-  const VarRecord kept = varTable->current();
-  for (std::size_t i = 0; i < calls_.frameCount(); ++i) {
-    CallFrame& frame = calls_.frameAt(i);
-    recordDeferredBinding(frame);
-    for (const ScriptArgument& argument : frame.unboundParameters) putParameter(argument, frame.level, frame);
-    frame.unboundParameters.clear();
-  }
-  unboundParameterCount_ = 0;
-  varTable->current() = kept;
-}
-
-// The parameters of a routine that ends, never put in the table.
-void Interpreter::dropUnboundParameters(CallFrame& frame) {
-  KAVRIN_INVARIANT(unboundParameterCount_ >= frame.unboundParameters.size());
-  unboundParameterCount_ -= frame.unboundParameters.size();
-  frame.unboundParameters.clear();
-}
-
-// The frames left by a run cut short whose table was replaced: their
-// parameters are no longer to be put anywhere.
-void Interpreter::forgetUnboundParameters() {
-  for (std::size_t i = 0; i < calls_.frameCount(); ++i) {
-    calls_.frameAt(i).unboundParameters.clear();
-    calls_.frameAt(i).chainParameterList = nullptr;
-    calls_.frameAt(i).bindingDeferred = false;
-  }
-  unboundParameterCount_ = 0;
 }
 
 }  // namespace kvn

@@ -56,10 +56,10 @@ void Interpreter::runIfBranches(bool condition) {
   if (condition) {
     runBlock(kThenBranchStops);
     if (flow != Flow::normal) return;
-    if (scanner_.token == tok::kwElse) skipBranch(BranchSkip::elseBranch, kElseBranchStops, tok::kwIf, tok::kwEndif);
+    if (scanner_.token == tok::kwElse) skipTo(kElseBranchStops, tok::kwIf, tok::kwEndif);
     return;
   }
-  skipBranch(BranchSkip::thenBranch, kThenBranchStops, tok::kwIf, tok::kwEndif);
+  skipTo(kThenBranchStops, tok::kwIf, tok::kwEndif);
   if (scanner_.token == tok::kwElse) {
     runBlock(kElseBranchStops);
   } else if (scanner_.token == tok::end) {
@@ -191,12 +191,7 @@ void Interpreter::advanceForVariable(const LoopRecord& loop) {
 }
 
 void Interpreter::endForStatement() {
-  if (ForLoopBinding* bound = boundInnermostLoop()) {
-    runBoundEndFor(*bound);
-    return;
-  }
   const LoopRecord loop = reachLoopEnd(tok::kwFor, ScriptError::lastLoopNotFor);
-  bindForLoop(loop);
   advanceForVariable(loop);
   jumpTo(loop.startLine, loop.startPosition);
   forTest();
@@ -267,7 +262,7 @@ void Interpreter::switchStatement() {
       runBlock(kCaseStops);
       if (flow != Flow::normal) return;
     } else {
-      skipBranch(BranchSkip::caseBranch, kCaseStops, tok::kwCase, tok::kwEndcase);
+      skipTo(kCaseStops, tok::kwCase, tok::kwEndcase);
     }
   }
   if (peekToken() == tok::kwEndswitch) {

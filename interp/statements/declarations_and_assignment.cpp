@@ -20,7 +20,7 @@ void Interpreter::storeByAssignment(const StoredValue& target) {
       target.pointer() = pointerOperand();
       return;
     case ValueType::string:
-      storeStringExpression(target.stringBytes());
+      storeStringBytes(target.stringBytes(), stringExpression());
       return;
     case ValueType::pchar: {
       std::string text = stringExpression();
@@ -77,10 +77,8 @@ void Interpreter::declareVariables(int level) {
     record.level = static_cast<std::int16_t>(level);
     record.name.assign(name);
     record.value = storage.get();
-    const Name30 declared = record.name;
     variables().put();  // a full table ends the run here: the storage is still the guard's
     localsChanged(level);
-    levelShapes_.added(level, declared, type, storage.get().address());
     storage.handOver();
     if (level != -1 && calls_.frame() != nullptr) calls_.frame()->localNames.putByName(name);
     if (peekToken() == tok::semicolon) nextToken();

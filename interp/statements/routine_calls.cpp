@@ -260,14 +260,8 @@ void Interpreter::returnStatement() {
 void Interpreter::dropLocals() {
   if (calls_.frame() == nullptr) return;
   CallFrame& frame = *calls_.frame();
-  recordDeferredBinding(frame);
   const LocalNames& names = frame.localNames;
   const auto level = static_cast<std::int16_t>(callDepth);
-  const bool untouched = scopeGenerations_.unchangedSinceBinding(level);
-  if (!frame.unboundParameters.empty()) {
-    dropUnboundParameters(frame);
-    ++variableGeneration_;  // the level's generation is the routine end's
-  }
   VarRecord variable;
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (!varTable->takeByKey(level, names.at(i).view(), variable)) continue;
@@ -278,8 +272,6 @@ void Interpreter::dropLocals() {
       variable.value.release();
     }
   }
-  scopeGenerations_.routineEnded(level, untouched);
-  levelShapes_.emptied(level);
   loops_.dropAbove(loopBase());
   calls_.popFrame();
 }

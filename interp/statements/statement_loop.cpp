@@ -18,7 +18,7 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
   const int entryLoopDepth = loops_.depth();
   for (;;) {
     endProgramOnStopSignal();
-    if (!runRememberedWork() && !runNextStatement(stopSet)) return;
+    if (!runNextStatement(stopSet)) return;
     if (flow != Flow::normal) {
       if (flow == Flow::loopJump && flowLoopLevel > entryLoopDepth) {
         flow = Flow::normal;
@@ -29,23 +29,9 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
   }
 }
 
-// Runs the statement at the scan position from what was remembered of it,
-// if anything can stand in for reading it: an assignment without reading
-// its target, an IF or a RETURN without reading its expression, a WEND or
-// the ENDFOR of a bound loop without reading its keyword.
-bool Interpreter::runRememberedWork() {
-  if (!cachesOn) return false;
-  if (runRememberedAssignment()) return true;
-  const RememberedStatement* statement = keywordStatements_.find(scanner_.lineNumber, scanner_.linePos);
-  return statement != nullptr && runRememberedStatement(*statement);
-}
-
 // Reads and runs one statement; false when the block ends before it. A
-// statement's keyword read before is replayed at once; assignments, IF,
-// RETURN, ENDFOR and WEND statements are remembered after.
+// statement's keyword read before is replayed at once.
 bool Interpreter::runNextStatement(const TokenSet& stopSet) {
-  const std::int32_t startLine = scanner_.lineNumber;
-  const int startPos = scanner_.linePos;
   if (!cachesOn || !readRememberedKeyword()) nextToken();
   if (scanner_.token == tok::end || scanner_.token == tok::error) {
     flow = Flow::endRun;
@@ -53,15 +39,8 @@ bool Interpreter::runNextStatement(const TokenSet& stopSet) {
     return false;
   }
   if (stopSet.contains(scanner_.token)) return false;
-  const bool variableFirst = isVariableToken(scanner_.token);
-  const int keyword = scanner_.token;
   statementStarting();
   dispatchStatement();
-  if (cachesOn && variableFirst && flow == Flow::normal) rememberAssignment(startLine, startPos);
-  if (cachesOn && (keyword == tok::kwIf || keyword == tok::kwReturn || keyword == tok::kwEndfor ||
-                   keyword == tok::kwWend)) {
-    rememberStatement(startLine, startPos, keyword);
-  }
   return true;
 }
 
@@ -139,18 +118,9 @@ void Interpreter::run(std::string_view routineName) {
   const std::string name = upperCase(routineName.substr(0, limits::nameLength));
   flow = Flow::normal;
   calls_.dropPositions();
-  putUnboundParameters();
   calls_.popAllFrames();
   callDepth = 0;
   loops_.unwind();
-  // A run cut short leaves its routines' variables in the table, where no
-  // routine end will drop them.
-  for (std::size_t i = 0; i < varTable->size(); ++i) {
-    if (varTable->at(i).level >= 0) {
-      levelShapes_.forget();
-      break;
-    }
-  }
   if (!prcTable->findByName(name)) raise(ScriptError::procedureNotDefined, name);
   PrcRecord routine = prcTable->current();
   CallFrame& frame = calls_.pushFrame(routine.name.view(), routine.resultType, 0);

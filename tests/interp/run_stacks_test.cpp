@@ -1,6 +1,6 @@
-// The call and loop stacks: what a pop hands back and what opening a loop
-// forgets, where a slip would leave a caller's arguments or a stale FOR
-// binding in place.
+// The call and loop stacks: what a pop hands back and what a routine's
+// loops are, where a slip would leave a caller's arguments or loops in
+// place.
 #include <gtest/gtest.h>
 
 #include "interp/call_stack.h"
@@ -40,18 +40,6 @@ TEST(CallStack, FramesAndPositionsAreReusedEmpty) {
   ASSERT_TRUE(calls.hasPositions());
   EXPECT_EQ(calls.popPosition()->lineNumber, 7);
   EXPECT_FALSE(calls.hasPositions());
-}
-
-TEST(LoopStack, OpeningALevelForgetsItsBindingAndLeavingDropsTheRecord) {
-  LoopStack loops;
-  const int level = loops.open();
-  loops.bindingAt(level).valid = true;
-  EXPECT_NE(loops.boundAt(level), nullptr);
-  loops.leave(level);
-  EXPECT_EQ(loops.depth(), 0);
-  EXPECT_NE(loops.boundAt(level), nullptr);  // kept until the level is opened again
-  EXPECT_EQ(loops.open(), level);
-  EXPECT_EQ(loops.boundAt(level), nullptr);
 }
 
 TEST(LoopStack, ARoutinesLoopsLieAboveItsBase) {
