@@ -8,8 +8,12 @@
 namespace kvn {
 
 BodyReader::BodyReader(std::span<const std::string> lines, const RoutineLines& routine)
-    : lines_(lines), line_(routine.firstLine), lastLine_(routine.lastLine) {
-  text_ = lines_[static_cast<std::size_t>(line_ - 1)];
+    : BodyReader([lines](std::int32_t n) { return std::string_view(lines[static_cast<std::size_t>(n - 1)]); },
+                 routine, 1) {}
+
+BodyReader::BodyReader(LineSource lines, const RoutineLines& routine, int startColumn)
+    : lines_(std::move(lines)), line_(routine.firstLine), lastLine_(routine.lastLine), pos_(startColumn) {
+  text_ = lines_(line_);
 }
 
 bool BodyReader::next(BodyToken& token) {
@@ -59,7 +63,7 @@ bool BodyReader::nextLine() {
   if (line_ >= lastLine_) return false;
   ++line_;
   pos_ = 1;
-  text_ = lines_[static_cast<std::size_t>(line_ - 1)];
+  text_ = lines_(line_);
   return true;
 }
 

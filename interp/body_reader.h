@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -27,9 +28,14 @@ struct BodyToken {
   int end = 0;  // the position after it
 };
 
+// The text of line N (1-based) of what is read.
+using LineSource = std::function<std::string_view(std::int32_t)>;
+
 class BodyReader {
  public:
   BodyReader(std::span<const std::string> lines, const RoutineLines& routine);
+  // Reading starts at `startColumn` of the routine's first line.
+  BodyReader(LineSource lines, const RoutineLines& routine, int startColumn);
 
   // The next token; false at the end of the routine's lines or at a scan
   // error (`failure`).
@@ -51,7 +57,7 @@ class BodyReader {
   bool skipRemark();
   bool fail(std::optional<ScriptError> error, int start);
 
-  std::span<const std::string> lines_;
+  LineSource lines_;
   std::int32_t line_;
   std::int32_t lastLine_;
   std::string_view text_;

@@ -71,6 +71,7 @@ struct CallFrame {
   ValueType resultType = ValueType::none;
   Name30 routineName;
   int loopBase = 0;  // the loop depth when the routine started: its loops lie above
+  std::int32_t routineIndex = -1;  // the script routine's number (PrcRecord::routineIndex)
 };
 
 // The arguments of one call in progress. A script routine's parameters

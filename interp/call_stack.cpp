@@ -9,6 +9,7 @@ CallFrame& CallStack::pushFrame(std::string_view routineName, ValueType resultTy
   CallFrame& frame = *frames_[frameDepth_++];
   frame.localNames.clear();
   frame.routineName.assign(routineName);
+  frame.routineIndex = -1;
   frame.resultType = resultType;
   frame.loopBase = loopBase;
   frame_ = &frame;

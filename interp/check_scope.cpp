@@ -11,11 +11,10 @@ namespace {
 // Parameters and results are of every declared type but TEXT.
 ValueType parameterType(int code) { return code == tok::kwText ? ValueType::none : typeOfKeyword(code); }
 
-// Reads a script or EXTERNAL routine's header from its line as the run's
-// header reading does; false where that reading would fail or the text
-// ends first.
-bool readHeader(std::span<const std::string> lines, RoutineShape& shape, std::int32_t line) {
-  BodyReader reader(lines, RoutineLines{"", line, static_cast<std::int32_t>(lines.size())});
+}  // namespace
+
+bool readRoutineHeader(const LineSource& lines, std::int32_t lineCount, RoutineShape& shape, std::int32_t line) {
+  BodyReader reader(lines, RoutineLines{"", line, lineCount}, 1);
   std::vector<BodyToken> tokens;
   // A header is short: what it can take is read ahead.
   BodyToken token;
@@ -71,6 +70,13 @@ bool readHeader(std::span<const std::string> lines, RoutineShape& shape, std::in
   shape.bodyLine = tokens[at - 1].line;
   shape.bodyColumn = tokens[at - 1].end;
   return true;
+}
+
+namespace {
+
+bool readHeader(std::span<const std::string> lines, RoutineShape& shape, std::int32_t line) {
+  return readRoutineHeader([lines](std::int32_t n) { return std::string_view(lines[static_cast<std::size_t>(n - 1)]); },
+                           static_cast<std::int32_t>(lines.size()), shape, line);
 }
 
 }  // namespace

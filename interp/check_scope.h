@@ -48,6 +48,12 @@ using DeclaredTypes = std::map<std::string, std::set<ValueType>>;
 // EXTERNAL and script routines).
 std::map<std::string, RoutineShape> routineShapes(Interpreter& interpreter, std::span<const std::string> lines);
 
+// Reads a script or EXTERNAL routine's header from line `line` of the
+// `lineCount` lines as the run's header reading does (the parameters and
+// the result into `shape`); false where that reading would fail or the
+// text ends first.
+bool readRoutineHeader(const LineSource& lines, std::int32_t lineCount, RoutineShape& shape, std::int32_t line);
+
 // The names declared `name : TYPE` in the declaration blocks among
 // `tokens` (LOCAL or VAR blocks into `locals`, GLOBAL ones into
 // `globals`; every block into `globals` when `locals` is null).

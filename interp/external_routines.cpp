@@ -72,6 +72,26 @@ const Module* Interpreter::shippedModule(std::string_view name) const { return f
 // An EXTERNAL routine of a shipped module takes the module function's
 // callback, once its declaration is found to match; a routine of any
 // other module keeps none and its calls do nothing.
+// Binds the routine where binding it is certain to succeed (or there is
+// nothing to bind); false, nothing done, where its first call is to
+// report a declaration that does not match.
+bool Interpreter::bindsWithoutError(PrcRecord& routine) {
+  if (routine.callback != nullptr) return true;
+  const Module* module = shippedModule(routine.module.view());
+  if (module == nullptr) return true;
+  const ModuleFunction* function = findModuleFunction(*module, routine.name.view());
+  if (function == nullptr) return false;
+  std::vector<FunctionParameter> declared;
+  if (const auto list = parameterLists_.of(routine, *prmTable, routineGeneration_)) {
+    for (const PrmRecord& parameter : *list) declared.push_back({parameter.valueType, parameter.byReference != 0});
+  }
+  if (!signatureMatches(*function, declared, routine.resultType)) return false;
+  const PrcRecord kept = prcTable->current();
+  bindExternal(routine);
+  prcTable->current() = kept;
+  return true;
+}
+
 void Interpreter::bindExternal(PrcRecord& routine) {
   const Module* module = shippedModule(routine.module.view());
   if (module == nullptr) return;

@@ -135,6 +135,7 @@ void Interpreter::checkNesting() {
 }
 
 void Interpreter::resetScript() {
+  forgetCompiledRoutines();
   codeTable = std::make_unique<CodeTable>("COD");
   scanner_.tokenCache.clear();
   lineCount = 0;
@@ -158,6 +159,7 @@ void Interpreter::loadScript(std::string_view fileName) {
   runningScript = false;
   definingRoutine.clear();
   scanner_.lineNumber = 0;
+  scriptRoutineCount = 0;
   callDepth = 0;
   loops_.unwind();
   flow = Flow::normal;
@@ -226,6 +228,7 @@ void Interpreter::scanHeader(std::string_view line) {
     record.paramCount = -1;
     record.kind = kind;
     record.callConvention = 1;
+    if (kind == RoutineKind::script) record.routineIndex = scriptRoutineCount++;
     prcTable->put();
     routineTableChanged();
     pvtTable->putByName(name);

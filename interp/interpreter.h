@@ -37,6 +37,23 @@
 namespace kvn {
 
 struct Module;
+class CompiledRoutines;
+class ProgramMachine;
+class RoutineCompiler;
+
+// The compiled routines of the loaded script (compiler/compiled_routines.h),
+// which only the compiler's folder knows whole.
+struct CompiledRoutinesDeleter {
+  void operator()(CompiledRoutines* routines) const;
+};
+
+// A block of the text path open at a statement of a compiled routine: the
+// branch it runs and the loop depth when it was entered.
+struct OpenBlock {
+  enum class Kind : std::uint8_t { thenBranch, elseBranch, caseBranch };
+  Kind kind = Kind::thenBranch;
+  int entryLoopDepth = 0;
+};
 
 // Thrown when an error report returns (it only does for an interpreter
 // whose `error` does not end the program); unwinds the run.
@@ -115,7 +132,12 @@ class Interpreter : public LibraryContext {
   static std::string upperCase(std::string_view text);
 
   // Statements.
-  void runBlock(const TokenSet& stopSet);
+  void runBlock(const TokenSet& stopSet) { runBlockFrom(stopSet, loops_.depth()); }
+  // A block entered when the loop depth was `entryLoopDepth`.
+  void runBlockFrom(const TokenSet& stopSet, int entryLoopDepth);
+  // Reads on from the scan position, a statement of the running routine
+  // with `blocks` open around it (outermost first), to the routine's end.
+  void resumeRoutine(std::span<const OpenBlock> blocks);
   void jumpTo(int line, int position);
 
   // Expressions.
@@ -157,6 +179,7 @@ class Interpreter : public LibraryContext {
 
   // Run state.
   std::string definingRoutine;
+  std::int32_t scriptRoutineCount = 0;  // the script routines loaded, numbered from 0
   int callDepth = 0;
   std::int32_t lineCount = 0;
   bool errorFlag = false;
@@ -170,9 +193,23 @@ class Interpreter : public LibraryContext {
   std::unique_ptr<PrcTable> prcTable;
   std::unique_ptr<PvtTable> pvtTable;
   std::unique_ptr<VarTable> varTable;
-  // The variable table: what any keyed search, addition or walk of the
-  // table goes through while a script runs.
-  VarTable& variables() { return *varTable; }
+  // The variable table with every variable in it: what a walk of the
+  // table goes through while a script runs. The variables of compiled
+  // routines are put in the table only when the text path is to see them
+  // (compiler/machine.h); a keyed search at the running routine's level or
+  // the globals' finds everything without them, since a compiled routine's
+  // level is read only by its own program.
+  VarTable& variables() {
+    if (unplacedVariables_ != 0) placeCompiledVariables();
+    return *varTable;
+  }
+  // Before `count` variables are put in the table: room for them counted
+  // with the variables compiled routines have not put there.
+  void makeRoomForVariables(std::size_t count) {
+    if (unplacedVariables_ != 0 && varTable->size() + static_cast<std::size_t>(unplacedVariables_) + count > VarTable::maxRecords) {
+      placeCompiledVariables();
+    }
+  }
   std::unique_ptr<PrmTable> prmTable;
   std::unique_ptr<LblTable> lookTable;  // only while loading
 
@@ -196,6 +233,10 @@ class Interpreter : public LibraryContext {
 
   // The deepest nesting of script calls; the next one is run-time error 202.
   static constexpr int maxCallDepth = limits::callDepth;
+
+  // Set by an interpreter whose statementStarting counts statements: the
+  // compiled routines then call it at every loop pass and call too.
+  bool countsStatements = false;
 
  protected:
   // Statement handlers.
@@ -262,10 +303,12 @@ class Interpreter : public LibraryContext {
   void bindSlotArgument(const PrmRecord& parameter, ArgumentFrame& frame, std::size_t slot);
   void checkReferenceType(ValueType parameterType, ValueType variableType);
   void storeByAssignment(const StoredValue& target);
-  void runScriptRoutine(PrcRecord& routine, ArgumentFrame* arguments);
+  // `mayCompile`: the routine may run from its compiled program.
+  void runScriptRoutine(PrcRecord& routine, ArgumentFrame* arguments, bool mayCompile = true);
   void enterRoutineBody(PrcRecord& routine, CallFrame& frame);
   void popArgumentFrame();
   void bindExternal(PrcRecord& routine);
+  bool bindsWithoutError(PrcRecord& routine);
   [[noreturn]] void raiseBindingError(const PrcRecord& routine, const std::string& note);
   // The call area's arguments as a call's end leaves them: those of the
   // call it was made within (`below`), if any.
@@ -287,6 +330,22 @@ class Interpreter : public LibraryContext {
   void checkNesting();
 
  private:
+  friend class CompiledRoutines;
+  friend class ProgramMachine;
+  friend class RoutineCompiler;
+
+  // The compiled path (compiler/compiled_routines.cpp): a call or the
+  // outermost routine run from its program, where it has one; a loop of
+  // the running routine taken over by its program after a pass the text
+  // path ran; the variables of compiled routines put in the table.
+  bool runCompiledCall(PrcRecord& routine, CallFrame& frame, ArgumentFrame& arguments);
+  bool runCompiledOutermost(PrcRecord& routine, CallFrame& frame);
+  bool compiledLoopPassed();
+  void placeCompiledVariables();
+  void forgetCompiledFrames();
+  void forgetCompiledRoutines();
+  CompiledRoutines& compiledRoutines();
+
   void scanToken(std::string& text);
   bool scanText(std::string& text);
   void rememberScan(std::int32_t startLine, int startPos, bool word, const std::string& text);
@@ -337,6 +396,8 @@ class Interpreter : public LibraryContext {
   std::optional<FoundToken> headerWord_;
   const char* stackBase_ = nullptr;
   std::size_t stackLimit_ = 0;
+  std::unique_ptr<CompiledRoutines, CompiledRoutinesDeleter> compiled_;
+  int unplacedVariables_ = 0;  // of compiled routines' frames, not in the table
 };
 
 // While it lives, the scan position is a place in the script being run:

@@ -401,11 +401,11 @@ int Interpreter::lookUpName(std::string_view word) {
     scanner_.lastFound = FoundRecord::routine;
     return tok::routineName;
   }
-  if (variables().findByKey(static_cast<std::int16_t>(callDepth), word)) {
+  if (varTable->findByKey(static_cast<std::int16_t>(callDepth), word)) {
     scanner_.lastFound = FoundRecord::variable;
     return tok::localVariable;
   }
-  if (variables().findByKey(-1, word)) {
+  if (varTable->findByKey(-1, word)) {
     scanner_.lastFound = FoundRecord::variable;
     return tok::globalVariable;
   }

@@ -84,6 +84,7 @@ void Interpreter::putParameter(const ScriptArgument& argument, int level, CallFr
   // Two parameters of one name: the later one takes the name (the
   // storage of the earlier one stays the frame's).
   VarRecord earlier;
+  makeRoomForVariables(1);
   if (varTable->putReplacing(earlier)) earlier.value.release();
   frame.localNames.putByName(parameter.name.view());
 }

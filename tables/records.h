@@ -97,6 +97,10 @@ struct PrcRecord {
   SystemCallback callback = nullptr;
   std::int16_t procCode = 0;
   std::uint8_t callConvention = 0;
+  // A script routine's number among the routines of its load, which the
+  // interpreter's compiled routines are kept by (-1 for every other
+  // routine); not part of the saved layout.
+  std::int32_t routineIndex = -1;
 
   static constexpr std::size_t fileSize = 79;
   static int compareKeys(const PrcRecord& a, const PrcRecord& b) {

@@ -174,7 +174,7 @@ void Interpreter::forTest() {
   loops_.table().findByNumber(static_cast<std::int16_t>(level));
   const LoopRecord loop = loops_.table().current();
   double value = 0.0;
-  if (variables().findByKey(loop.varLevel, loop.varName.view())) {
+  if (varTable->findByKey(loop.varLevel, loop.varName.view())) {
     const VarRecord& variable = varTable->current();
     value = variable.value.number();
   }
@@ -184,7 +184,7 @@ void Interpreter::forTest() {
 }
 
 void Interpreter::advanceForVariable(const LoopRecord& loop) {
-  if (!variables().findByKey(loop.varLevel, loop.varName.view())) return;
+  if (!varTable->findByKey(loop.varLevel, loop.varName.view())) return;
   const VarRecord& variable = varTable->current();
   const double value = addReals(variable.value.number(), loop.step);
   variable.value.storeNumber(value);

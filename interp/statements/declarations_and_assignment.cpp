@@ -54,7 +54,7 @@ void Interpreter::declareVariables(int level) {
       raise(ScriptError::endVarExpected);
     }
     const std::string name = scanner_.tokenText;
-    if (variables().findByKey(static_cast<std::int16_t>(level), name)) raise(ScriptError::duplicateSymbol, name);
+    if (varTable->findByKey(static_cast<std::int16_t>(level), name)) raise(ScriptError::duplicateSymbol, name);
     expect(tok::colon, ":");
     // ARRAY is a keyword but no type: it is skipped on purpose, left to be
     // read as the next declaration's name, which a keyword cannot be, so
@@ -77,7 +77,8 @@ void Interpreter::declareVariables(int level) {
     record.level = static_cast<std::int16_t>(level);
     record.name.assign(name);
     record.value = storage.get();
-    variables().put();  // a full table ends the run here: the storage is still the guard's
+    makeRoomForVariables(1);
+    varTable->put();  // a full table ends the run here: the storage is still the guard's
     localsChanged(level);
     storage.handOver();
     if (level != -1 && calls_.frame() != nullptr) calls_.frame()->localNames.putByName(name);

@@ -13,9 +13,8 @@ namespace kvn {
 // control leaves it: a loop that moved the scan position leaves the
 // branches opened inside the loop's body, and RETURN or a routine end
 // leaves every branch of the routine.
-void Interpreter::runBlock(const TokenSet& stopSet) {
+void Interpreter::runBlockFrom(const TokenSet& stopSet, int entryLoopDepth) {
   checkNesting();
-  const int entryLoopDepth = loops_.depth();
   for (;;) {
     endProgramOnStopSignal();
     if (!runNextStatement(stopSet)) return;
@@ -26,6 +25,56 @@ void Interpreter::runBlock(const TokenSet& stopSet) {
       }
       return;
     }
+  }
+}
+
+namespace {
+
+const TokenSet kThenBranchStops{tok::kwElse, tok::kwEndif};
+const TokenSet kElseBranchStops{tok::kwEndif};
+const TokenSet kCaseStops{tok::kwEndcase};
+
+const TokenSet& stopsOf(OpenBlock::Kind kind) {
+  switch (kind) {
+    case OpenBlock::Kind::thenBranch: return kThenBranchStops;
+    case OpenBlock::Kind::elseBranch: return kElseBranchStops;
+    default: return kCaseStops;
+  }
+}
+
+}  // namespace
+
+// The blocks open at the statement are read on innermost first, as if
+// each had been entered by its IF or SWITCH: when one ends, its construct
+// does what it does after its branch (an IF's then-branch ending at ELSE
+// passes over the ELSE branch, a case passes over the cases after it),
+// and the block around it goes on, unless control left it too.
+void Interpreter::resumeRoutine(std::span<const OpenBlock> blocks) {
+  auto entryOf = [&](std::size_t k) { return k == 0 ? loopBase() : blocks[k - 1].entryLoopDepth; };
+  const std::size_t count = blocks.size();
+  runBlockFrom(count == 0 ? TokenSet{} : stopsOf(blocks[count - 1].kind), entryOf(count));
+  for (std::size_t k = count; k >= 1; --k) {
+    if (flow == Flow::normal) {
+      switch (blocks[k - 1].kind) {
+        case OpenBlock::Kind::thenBranch:
+          if (scanner_.token == tok::kwElse) skipTo(kElseBranchStops, tok::kwIf, tok::kwEndif);
+          break;
+        case OpenBlock::Kind::elseBranch:
+          break;
+        case OpenBlock::Kind::caseBranch:
+          if (peekToken() == tok::kwEndswitch) {
+            nextToken();
+          } else {
+            skipTo(TokenSet{tok::kwEndswitch}, tok::kwSwitch, tok::kwEndswitch);
+          }
+          break;
+      }
+    }
+    if (flow != Flow::normal) {
+      if (flow != Flow::loopJump || flowLoopLevel <= entryOf(k - 1)) continue;
+      flow = Flow::normal;
+    }
+    runBlockFrom(k == 1 ? TokenSet{} : stopsOf(blocks[k - 2].kind), entryOf(k - 1));
   }
 }
 
@@ -101,9 +150,15 @@ void Interpreter::enterRoutineBody(PrcRecord& routine, CallFrame& frame) {
 
 // Runs a script routine called from a running one: its frame (with the
 // arguments bound when there are any), one call level deeper, the position
-// to return to saved, from its first statement until it ends.
-void Interpreter::runScriptRoutine(PrcRecord& routine, ArgumentFrame* arguments) {
+// to return to saved, from its first statement until it ends. A routine
+// called with its arguments may run from its compiled program instead.
+void Interpreter::runScriptRoutine(PrcRecord& routine, ArgumentFrame* arguments, bool mayCompile) {
   CallFrame& frame = calls_.pushFrame(routine.name.view(), routine.resultType, loops_.depth());
+  frame.routineIndex = routine.routineIndex;
+  if (cachesOn && mayCompile && arguments != nullptr && runCompiledCall(routine, frame, *arguments)) {
+    if (flow == Flow::leaveRoutine) flow = Flow::normal;
+    return;
+  }
   if (arguments != nullptr) bindScriptArguments(*arguments, callDepth + 1, frame);
   ++callDepth;
   pushPosition();
@@ -117,6 +172,7 @@ void Interpreter::runScriptRoutine(PrcRecord& routine, ArgumentFrame* arguments)
 void Interpreter::run(std::string_view routineName) {
   const std::string name = upperCase(routineName.substr(0, limits::nameLength));
   flow = Flow::normal;
+  if (cachesOn) forgetCompiledFrames();
   calls_.dropPositions();
   calls_.popAllFrames();
   callDepth = 0;
@@ -124,11 +180,12 @@ void Interpreter::run(std::string_view routineName) {
   if (!prcTable->findByName(name)) raise(ScriptError::procedureNotDefined, name);
   PrcRecord routine = prcTable->current();
   CallFrame& frame = calls_.pushFrame(routine.name.view(), routine.resultType, 0);
+  frame.routineIndex = routine.routineIndex;
   const RunningScript running(*this);
   enterRoutineBody(routine, frame);
   errorFlag = false;
   try {
-    runBlock(TokenSet{});
+    if (!cachesOn || !runCompiledOutermost(routine, frame)) runBlock(TokenSet{});
   } catch (const ScriptEnded&) {
   }
 }

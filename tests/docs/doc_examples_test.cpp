@@ -156,13 +156,16 @@ TEST_P(DocumentExample, Runs) {
   performFresh(GetParam(), KAVRIN_BIN, records);
 }
 
-// The kavrin built with every cache off does exactly what kavrin does.
+// The kavrin built with every cache off does exactly what kavrin does,
+// and so does the one that compiles every routine at once.
 TEST_P(DocumentExample, RunsTheSameWithoutCaches) {
-  std::vector<RunRecord> cached;
   std::vector<RunRecord> uncached;
-  performFresh(GetParam(), KAVRIN_BIN, cached);
   performFresh(GetParam(), KAVRIN_UNCACHED_BIN, uncached);
-  EXPECT_EQ(cached, uncached);
+  for (const char* kavrin : {KAVRIN_BIN, KAVRIN_STRESS_BIN}) {
+    std::vector<RunRecord> cached;
+    performFresh(GetParam(), kavrin, cached);
+    EXPECT_EQ(cached, uncached) << kavrin;
+  }
 }
 
 std::string exampleName(const testing::TestParamInfo<DocExample>& info) {

@@ -160,18 +160,22 @@ TEST_P(EndToEnd, Runs) {
   performCase(GetParam(), programUnderTest("KAVRIN_E2E_KAVRIN", KAVRIN_BIN), outcome);
 }
 
-// The kavrin built with every cache off does exactly what kavrin does:
-// the same output, exit code and trace, even where the case checks none.
+// The kavrin built with every cache off does exactly what kavrin does,
+// and so does the one that compiles every routine at once: the same
+// output, exit code and trace, even where the case checks none.
 TEST_P(EndToEnd, RunsTheSameWithoutCaches) {
-  Outcome cached;
   Outcome uncached;
-  performCase(GetParam(), KAVRIN_BIN, cached);
   performCase(GetParam(), KAVRIN_UNCACHED_BIN, uncached);
-  EXPECT_EQ(cached.outputs, uncached.outputs);
-  EXPECT_EQ(cached.errors, uncached.errors);
-  EXPECT_EQ(cached.exitCodes, uncached.exitCodes);
-  EXPECT_EQ(cached.trace, uncached.trace);
-  EXPECT_EQ(cached.expectedFiles, uncached.expectedFiles);
+  for (const char* kavrin : {KAVRIN_BIN, KAVRIN_STRESS_BIN}) {
+    SCOPED_TRACE(kavrin);
+    Outcome cached;
+    performCase(GetParam(), kavrin, cached);
+    EXPECT_EQ(cached.outputs, uncached.outputs);
+    EXPECT_EQ(cached.errors, uncached.errors);
+    EXPECT_EQ(cached.exitCodes, uncached.exitCodes);
+    EXPECT_EQ(cached.trace, uncached.trace);
+    EXPECT_EQ(cached.expectedFiles, uncached.expectedFiles);
+  }
 }
 
 std::string caseName(const testing::TestParamInfo<Case>& info) {

@@ -1,0 +1,594 @@
+// The compiler's expressions: the four evaluators of interp/expressions.cpp
+// read as they read, each value left in a register, and the calls made
+// inside them.
+#include "compiler/routine_compiler.h"
+#include "interp/expression_starts.h"
+#include "interp/interpreter.h"
+#include "interp/tokens.h"
+#include "platform/arithmetic.h"
+#include "tables/value_storage.h"
+
+namespace kvn {
+namespace {
+
+// The value of an operation on two constants, where it has one: an
+// operation that would fault is left to the run.
+bool folded(Op op, double a, double b, double& out) {
+  switch (op) {
+    case Op::add: return roundedChecked(a + b, out) == noFault;
+    case Op::subtract: return roundedChecked(a - b, out) == noFault;
+    case Op::multiply: return roundedChecked(a * b, out) == noFault;
+    case Op::divide: return quotientChecked(a, b, out) == noFault;
+    case Op::remainder: return remainderChecked(a, b, out) == noFault;
+    case Op::power: return powerChecked(a, b, out) == noFault;
+    default: return false;
+  }
+}
+
+bool isVariable(int code) { return code == tok::localVariable || code == tok::globalVariable; }
+
+}  // namespace
+
+// ---- what begins an expression ----
+
+bool RoutineCompiler::startsNumeric() {
+  const Word word = peek();
+  const ExpressionStart start = expressionStart(word.code);
+  if (start == ExpressionStart::number) return true;
+  if (start != ExpressionStart::named) return false;
+  if (word.code == tok::routineName) {
+    PrcRecord routine = word.routine;
+    if (!routineHeaderReady(routine)) throw Unsure{};
+    return isNumericKind(routine.resultType);
+  }
+  return isNumericKind(word.type);
+}
+
+bool RoutineCompiler::startsText() {
+  const Word word = peek();
+  const ExpressionStart start = expressionStart(word.code);
+  if (start == ExpressionStart::text) return true;
+  if (start != ExpressionStart::named) return false;
+  if (word.code == tok::routineName) {
+    PrcRecord routine = word.routine;
+    if (!routineHeaderReady(routine)) throw Unsure{};
+    return isStringKind(routine.resultType);
+  }
+  return isStringKind(word.type);
+}
+
+bool RoutineCompiler::startsPointer() {
+  const Word word = peek();
+  const ExpressionStart start = expressionStart(word.code);
+  if (start == ExpressionStart::pointer) return true;
+  if (start != ExpressionStart::named) return false;
+  if (word.code == tok::routineName) {
+    PrcRecord routine = word.routine;
+    if (!routineHeaderReady(routine)) throw Unsure{};
+    return routine.resultType == ValueType::pointer;
+  }
+  return word.type == ValueType::pointer;
+}
+
+bool RoutineCompiler::startsAnyExpression() { return beginsExpression(peek().code); }
+
+// ---- numbers ----
+
+RoutineCompiler::Number RoutineCompiler::arithmetic(Op op, Op constantOp, const Number& left, const Number& right,
+                                                    std::int32_t place) {
+  double value = 0.0;
+  if (left.constant && right.constant && folded(op, left.value, right.value, value)) {
+    return Number{true, value, -1};
+  }
+  if (right.constant && constantOp != op && !left.constant) {
+    emit(constantOp, left.reg, left.reg, numberConstant(right.value), 0, place);
+    numbers_ = left.reg + 1;
+    return Number{false, 0.0, left.reg};
+  }
+  if (left.constant && !right.constant && (op == Op::add || op == Op::multiply)) {
+    emit(constantOp, right.reg, right.reg, numberConstant(left.value), 0, place);
+    numbers_ = right.reg + 1;
+    return Number{false, 0.0, right.reg};
+  }
+  const std::int32_t a = reg(left);
+  const std::int32_t b = reg(right);
+  const std::int32_t result = std::min(a, b);
+  emit(op, result, a, b, 0, place);
+  numbers_ = result + 1;
+  return Number{false, 0.0, result};
+}
+
+RoutineCompiler::Number RoutineCompiler::numericExpression() {
+  Number value = numericTerm();
+  for (;;) {
+    if (peekIs(tok::plus)) {
+      next();
+      const Number right = numericTerm();
+      value = arithmetic(Op::add, Op::addConstant, value, right, placeHere());
+    } else if (peekIs(tok::minus)) {
+      next();
+      const Number right = numericTerm();
+      value = arithmetic(Op::subtract, Op::subtractConstant, value, right, placeHere());
+    } else {
+      return value;
+    }
+  }
+}
+
+RoutineCompiler::Number RoutineCompiler::numericTerm() {
+  Number value = numericPower();
+  for (;;) {
+    if (peekIs(tok::star)) {
+      next();
+      const Number right = numericPower();
+      value = arithmetic(Op::multiply, Op::multiplyConstant, value, right, placeHere());
+    } else if (peekIs(tok::slash)) {
+      next();
+      const Number right = numericPower();
+      value = arithmetic(Op::divide, Op::divide, value, right, placeHere());
+    } else if (peekIs(tok::percent)) {
+      next();
+      const Number right = numericPower();
+      value = arithmetic(Op::remainder, Op::remainder, value, right, placeHere());
+    } else {
+      return value;
+    }
+  }
+}
+
+RoutineCompiler::Number RoutineCompiler::numericPower() {
+  const Number base = numericSigned();
+  if (!peekIs(tok::kwPower)) return base;
+  next();
+  const Number exponent = numericSigned();
+  return arithmetic(Op::power, Op::power, base, exponent, placeHere());
+}
+
+RoutineCompiler::Number RoutineCompiler::numericSigned() {
+  if (peekIs(tok::plus)) {
+    next();
+    return numericFactor();
+  }
+  if (peekIs(tok::minus)) {
+    next();
+    const Number value = numericFactor();
+    if (value.constant) return Number{true, negateReal(value.value), -1};
+    emit(Op::negate, value.reg, value.reg);
+    return value;
+  }
+  return numericFactor();
+}
+
+RoutineCompiler::Number RoutineCompiler::numericFactor() {
+  if (!peekIs(tok::openParen)) return numericPrimary();
+  next();
+  const Number value = numericExpression();
+  if (next().code != tok::closeParen) throw Unsure{};
+  return value;
+}
+
+RoutineCompiler::Number RoutineCompiler::numericPrimary() {
+  const Word word = next();
+  switch (word.code) {
+    case tok::integerLiteral:
+    case tok::realLiteral:
+      return Number{true, literalNumber(*last_), -1};
+    case tok::localVariable:
+    case tok::globalVariable: {
+      if (!isNumericKind(word.type)) throw Unsure{};
+      const std::int32_t r = numberRegister();
+      emit(word.global ? Op::loadGlobal : Op::loadLocal, r, word.index, 0, static_cast<std::uint8_t>(word.type));
+      return Number{false, 0.0, r};
+    }
+    case tok::routineName: {
+      PrcRecord routine = word.routine;
+      if (!routineHeaderReady(routine)) throw Unsure{};
+      if (!isNumericKind(routine.resultType)) throw Unsure{};
+      Word called = word;
+      called.routine = routine;
+      invoke(called);
+      return Number{false, 0.0, functionNumber(routine.resultType)};
+    }
+    default:
+      throw Unsure{};
+  }
+}
+
+// The number a function left in the call area, into a new register.
+std::int32_t RoutineCompiler::functionNumber(ValueType type) {
+  const std::int32_t r = numberRegister();
+  emit(Op::result, r, 0, 0, static_cast<std::uint8_t>(type), placeHere());
+  return r;
+}
+
+// ---- texts ----
+
+std::int32_t RoutineCompiler::textExpression() {
+  const std::int32_t value = textOperand();
+  while (peekIs(tok::plus)) {
+    next();
+    const std::int32_t numbers = numbers_;
+    const std::int32_t right = textOperand();
+    emit(Op::concatenate, value, right);
+    texts_ = value + 1;
+    numbers_ = numbers;
+  }
+  return value;
+}
+
+std::int32_t RoutineCompiler::textOperand() {
+  const Word word = next();
+  switch (word.code) {
+    case tok::stringLiteral: {
+      const std::int32_t r = textRegister();
+      emit(Op::text, r, textConstant(lastText_));
+      return r;
+    }
+    case tok::localVariable:
+    case tok::globalVariable: {
+      if (!isStringKind(word.type)) throw Unsure{};
+      if (word.type == ValueType::string && peekIs(tok::openBracket)) {
+        next();
+        const std::int32_t numbers = numbers_;
+        const std::int32_t index = reg(numericExpression());
+        if (next().code != tok::closeBracket) throw Unsure{};
+        const std::int32_t r = textRegister();
+        emit(word.global ? Op::indexGlobalString : Op::indexLocalString, r, word.index, index, 0, placeHere());
+        numbers_ = numbers;
+        return r;
+      }
+      const std::int32_t r = textRegister();
+      emit(word.global ? Op::loadGlobalText : Op::loadLocalText, r, word.index, 0, static_cast<std::uint8_t>(word.type));
+      return r;
+    }
+    case tok::routineName: {
+      PrcRecord routine = word.routine;
+      if (!routineHeaderReady(routine)) throw Unsure{};
+      if (!isStringKind(routine.resultType)) throw Unsure{};
+      Word called = word;
+      called.routine = routine;
+      invoke(called);
+      const std::int32_t r = textRegister();
+      emit(Op::resultText, r, 0, 0, static_cast<std::uint8_t>(routine.resultType));
+      return r;
+    }
+    default:
+      throw Unsure{};
+  }
+}
+
+// ---- truth values ----
+
+std::int32_t RoutineCompiler::truthExpression() {
+  const std::int32_t left = orChain();
+  if (!peekIs(tok::equal) && !peekIs(tok::notEqual)) return left;
+  const bool equal = next().code == tok::equal;
+  const std::int32_t right = orChain();
+  emit(equal ? Op::sameTruth : Op::otherTruth, left, left, right);
+  numbers_ = left + 1;
+  return left;
+}
+
+std::int32_t RoutineCompiler::orChain() {
+  const std::int32_t value = xorTerm();
+  while (peekIs(tok::kwOr)) {
+    next();
+    const std::int32_t right = xorTerm();
+    emit(Op::either, value, value, right);
+    numbers_ = value + 1;
+  }
+  return value;
+}
+
+std::int32_t RoutineCompiler::xorTerm() {
+  const std::int32_t value = andTerm();
+  while (peekIs(tok::kwXor)) {
+    next();
+    const std::int32_t right = andTerm();
+    emit(Op::exclusive, value, value, right);
+    numbers_ = value + 1;
+  }
+  return value;
+}
+
+std::int32_t RoutineCompiler::andTerm() {
+  const std::int32_t value = notFactor();
+  while (peekIs(tok::kwAnd)) {
+    next();
+    const std::int32_t right = notFactor();
+    emit(Op::both, value, value, right);
+    numbers_ = value + 1;
+  }
+  return value;
+}
+
+std::int32_t RoutineCompiler::notFactor() {
+  if (!peekIs(tok::kwNot)) return truthPrimary();
+  next();
+  const std::int32_t value = truthPrimary();
+  emit(Op::invert, value, value);
+  return value;
+}
+
+std::int32_t RoutineCompiler::truthPrimary() {
+  if (!peekIs(tok::openParen)) return comparison();
+  next();
+  const std::int32_t value = truthExpression();
+  if (next().code != tok::closeParen) throw Unsure{};
+  return value;
+}
+
+std::int32_t RoutineCompiler::comparison() {
+  if (startsNumeric()) {
+    const Number left = numericExpression();
+    const int relation = next().code;
+    if (!isRelationalOperator(relation)) throw Unsure{};
+    const Number right = numericExpression();
+    const std::int32_t l = reg(left);
+    if (right.constant) {
+      emit(Op::compareConstant, l, l, numberConstant(right.value), static_cast<std::uint8_t>(relation));
+    } else {
+      emit(Op::compare, std::min(l, right.reg), l, right.reg, static_cast<std::uint8_t>(relation));
+    }
+    const std::int32_t result = right.constant ? l : std::min(l, right.reg);
+    numbers_ = result + 1;
+    return result;
+  }
+  if (startsText()) {
+    const std::int32_t left = textExpression();
+    const int relation = next().code;
+    if (!isRelationalOperator(relation)) throw Unsure{};
+    const std::int32_t right = textExpression();
+    const std::int32_t result = numberRegister();
+    emit(Op::compareTexts, result, left, right, static_cast<std::uint8_t>(relation));
+    texts_ = left;
+    return result;
+  }
+  if (startsPointer()) {
+    const std::int32_t left = pointerOperand();
+    const int relation = next().code;
+    if (relation != tok::equal && relation != tok::notEqual) throw Unsure{};
+    const std::int32_t right = pointerOperand();
+    emit(Op::compare, left, left, right, static_cast<std::uint8_t>(relation));
+    numbers_ = left + 1;
+    return left;
+  }
+  const Word word = next();
+  switch (word.code) {
+    case tok::localVariable:
+    case tok::globalVariable: {
+      if (word.type != ValueType::boolean) throw Unsure{};
+      const std::int32_t r = numberRegister();
+      emit(word.global ? Op::loadGlobal : Op::loadLocal, r, word.index, 0, static_cast<std::uint8_t>(word.type));
+      return r;
+    }
+    case tok::routineName: {
+      PrcRecord routine = word.routine;
+      if (!routineHeaderReady(routine)) throw Unsure{};
+      if (routine.resultType != ValueType::boolean) throw Unsure{};
+      Word called = word;
+      called.routine = routine;
+      invoke(called);
+      return functionNumber(ValueType::boolean);
+    }
+    case tok::kwTrue:
+    case tok::kwFalse: {
+      const std::int32_t r = numberRegister();
+      emit(Op::number, r, numberConstant(word.code == tok::kwTrue ? 1.0 : 0.0));
+      return r;
+    }
+    default:
+      throw Unsure{};
+  }
+}
+
+// ---- pointers ----
+
+std::int32_t RoutineCompiler::pointerOperand() {
+  const Word word = next();
+  switch (word.code) {
+    case tok::kwNil: {
+      const std::int32_t r = numberRegister();
+      emit(Op::number, r, numberConstant(0.0));
+      return r;
+    }
+    case tok::localVariable:
+    case tok::globalVariable: {
+      if (word.type != ValueType::pointer) throw Unsure{};
+      const std::int32_t r = numberRegister();
+      emit(word.global ? Op::loadGlobal : Op::loadLocal, r, word.index, 0, static_cast<std::uint8_t>(word.type));
+      return r;
+    }
+    case tok::routineName: {
+      PrcRecord routine = word.routine;
+      if (!routineHeaderReady(routine)) throw Unsure{};
+      if (routine.resultType != ValueType::pointer) throw Unsure{};
+      Word called = word;
+      called.routine = routine;
+      invoke(called);
+      return functionNumber(ValueType::pointer);
+    }
+    default:
+      throw Unsure{};
+  }
+}
+
+// ---- values of a type ----
+
+std::int32_t RoutineCompiler::valueOfType(ValueType type) {
+  switch (type) {
+    case ValueType::pointer: return pointerOperand();
+    case ValueType::string:
+    case ValueType::pchar:
+      return textExpression();
+    case ValueType::character: {
+      const std::int32_t value = textExpression();
+      emit(Op::checkChar, value, 0, 0, 0, placeHere());
+      return value;
+    }
+    case ValueType::boolean: return truthExpression();
+    case ValueType::text:
+    case ValueType::none:
+      return -1;
+    default:
+      return reg(numericExpression());
+  }
+}
+
+// ---- calls ----
+
+void RoutineCompiler::invoke(const Word& word) {
+  PrcRecord routine = word.routine;
+  if (!routineHeaderReady(routine)) throw Unsure{};
+  switch (routine.kind) {
+    case RoutineKind::script: scriptCall(routine); return;
+    case RoutineKind::system: libraryCall(routine); return;
+    case RoutineKind::external:
+      // Bound at its first call, which may find the declaration wrong:
+      // that call is left to the text path.
+      if (!interpreter_.bindsWithoutError(routine)) throw Unsure{};
+      libraryCall(routine);
+      return;
+    case RoutineKind::fileProcedure: fileProcedure(routine); return;
+  }
+}
+
+void RoutineCompiler::scriptCall(const PrcRecord& routine) {
+  const std::shared_ptr<const ParameterList> parameters =
+      interpreter_.parameterLists_.of(routine, *interpreter_.prmTable, interpreter_.routineGeneration_);
+  if (routine.paramCount != 0) expect(tok::openParen);
+  emit(Op::checkDepth, 0, 0, 0, 0, placeHere());
+  const std::int32_t numbers = numbers_;
+  const std::int32_t texts = texts_;
+  CallSite site;
+  site.record = routine;
+  site.routine = routine.name;
+  site.routineIndex = routine.routineIndex;
+  site.resultType = routine.resultType;
+  for (const PrmRecord& parameter : *parameters) {
+    ArgumentSource source;
+    source.type = parameter.valueType;
+    if (parameter.byReference != 0) {
+      const Word variable = next();
+      if (!isVariable(variable.code)) throw Unsure{};
+      if (!referenceTypesMatch(parameter.valueType, variable.type)) throw Unsure{};
+      source.kind = variable.global ? ArgumentSource::Kind::globalVariable : ArgumentSource::Kind::localVariable;
+      source.index = variable.index;
+    } else {
+      if (parameter.valueType == ValueType::none || parameter.valueType == ValueType::text) throw Unsure{};
+      const std::int32_t value = valueOfType(parameter.valueType);
+      source.index = value;
+      if (isStringKind(parameter.valueType)) {
+        source.kind = ArgumentSource::Kind::text;
+      } else {
+        source.kind = ArgumentSource::Kind::number;
+        if (isNumericKind(parameter.valueType)) {
+          emit(Op::convert, value, value, 0, static_cast<std::uint8_t>(parameter.valueType), placeHere());
+        }
+      }
+    }
+    site.arguments.push_back(source);
+    if (peekIs(tok::comma)) next();
+  }
+  if (routine.paramCount > 0) expect(tok::closeParen);
+  program_->calls.push_back(std::move(site));
+  emit(Op::call, static_cast<std::int32_t>(program_->calls.size() - 1), 0, 0, 0, placeHere());
+  numbers_ = numbers;
+  texts_ = texts;
+}
+
+// A registered function (or an EXTERNAL routine): its arguments into the
+// call area's slots, its callback; a function that reports failure is a
+// script error where the text path reads on to the ")".
+void RoutineCompiler::libraryCall(const PrcRecord& routine) {
+  const std::shared_ptr<const ParameterList> parameters =
+      interpreter_.parameterLists_.of(routine, *interpreter_.prmTable, interpreter_.routineGeneration_);
+  const bool hasArguments = routine.paramCount != 0;
+  if (hasArguments) expect(tok::openParen);
+  const std::int32_t numbers = numbers_;
+  const std::int32_t texts = texts_;
+  CallSite site;
+  site.record = routine;
+  site.routine = routine.name;
+  site.callback = routine.callback;
+  site.resultType = routine.resultType;
+  for (const PrmRecord& parameter : *parameters) {
+    ArgumentSource source;
+    source.type = parameter.valueType;
+    if (parameter.byReference != 0) {
+      const Word variable = next();
+      if (!isVariable(variable.code)) throw Unsure{};
+      if (!referenceTypesMatch(parameter.valueType, variable.type)) throw Unsure{};
+      source.kind = variable.global ? ArgumentSource::Kind::globalVariable : ArgumentSource::Kind::localVariable;
+      source.index = variable.index;
+    } else if (parameter.valueType == ValueType::none || parameter.valueType == ValueType::text) {
+      source.kind = ArgumentSource::Kind::number;
+      source.index = -1;  // nothing is read
+    } else {
+      const std::int32_t value = valueOfType(parameter.valueType);
+      source.index = value;
+      if (isStringKind(parameter.valueType)) {
+        source.kind = ArgumentSource::Kind::text;
+      } else {
+        source.kind = ArgumentSource::Kind::number;
+        if (isNumericKind(parameter.valueType)) {
+          emit(Op::convert, value, value, 0, static_cast<std::uint8_t>(parameter.valueType), placeHere());
+        }
+      }
+    }
+    site.arguments.push_back(source);
+    if (peekIs(tok::comma)) next();
+  }
+  program_->calls.push_back(std::move(site));
+  emit(Op::callLibrary, static_cast<std::int32_t>(program_->calls.size() - 1), 0, 0, 0, placeHere());
+  if (hasArguments) expect(tok::closeParen);
+  numbers_ = numbers;
+  texts_ = texts;
+}
+
+// The file procedures read their own arguments (interp/statements/
+// file_procedures.cpp); inc, dec and eof run in the program, the others
+// from their text.
+void RoutineCompiler::fileProcedure(const PrcRecord& routine) {
+  constexpr int kAssign = 1;
+  constexpr int kEof = 5;
+  constexpr int kClose = 6;
+  constexpr int kInc = 7;
+  constexpr int kDec = 8;
+  const int code = routine.procCode;
+  expect(tok::openParen);
+  if (code == kInc || code == kDec) {
+    const Word variable = next();
+    if (!isVariable(variable.code) || !isNumericKind(variable.type)) throw Unsure{};
+    if (peekIs(tok::comma)) next();
+    const std::int32_t numbers = numbers_;
+    std::int32_t amount = -1;
+    if (startsNumeric()) amount = reg(numericExpression());
+    emit(variable.global ? Op::stepGlobal : Op::stepLocal, variable.index, amount, code == kDec ? 1 : 0,
+         static_cast<std::uint8_t>(variable.type), placeHere());
+    numbers_ = numbers;
+    expect(tok::closeParen);
+    return;
+  }
+  if (code == kEof || code == kClose) {
+    const Word file = peek();
+    if (!isVariable(file.code) || !isFileKind(file.type)) throw Unsure{};
+  }
+  const Word variable = next();
+  if (!isVariable(variable.code)) throw Unsure{};
+  if (code == kAssign) {
+    if (peekIs(tok::comma)) next();
+    textExpression();
+    if (variable.type != ValueType::text) throw Unsure{};
+    fromText_ = true;
+  } else if (!isFileKind(variable.type)) {
+    throw Unsure{};
+  } else if (code == kEof && variable.type == ValueType::text) {
+    emit(variable.global ? Op::endOfGlobalFile : Op::endOfLocalFile, variable.index, 0, 0, 0, placeHere());
+  } else {
+    fromText_ = true;
+  }
+  expect(tok::closeParen);
+}
+
+}  // namespace kvn

@@ -1,0 +1,113 @@
+// The machine that runs compiled routines: one dispatch loop over the
+// programs of compiler/program.h, with the calls between compiled
+// routines made on a stack of frames of its own rather than on the native
+// stack. A call of a routine that has no program, a statement read from
+// its text and the way back to the text path go through the interpreter's
+// text path.
+//
+// A frame's variables live in a block of storage of its own (numbers,
+// STRINGs and PCHARs; a by-reference parameter is its argument's storage);
+// the variable table holds them only once something is to read the
+// routine's level from the text (the frame is then placed). Until then
+// they count towards the table's capacity as if they were there, so that
+// a full table is run-time error 214 at the same variable either way.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "compiler/program.h"
+#include "interp/call_frames.h"
+#include "tables/pchar_storage.h"
+
+namespace kvn {
+
+class Interpreter;
+struct CompiledRoutine;
+class CompiledRoutines;
+
+// The storage of one call's variables.
+struct FrameBlock {
+  std::vector<std::uint64_t> cells;  // numbers, truth values, pointers; a STRING takes 32
+  std::vector<PcharStorage> pchars;
+  std::vector<void*> addresses;  // by slot
+};
+
+// How a frame was entered, which decides how its end goes back.
+enum class FrameEntry : std::uint8_t {
+  compiledCall,  // called by the program below it
+  textCall,      // called from the text path, which saved the position to return to
+  resumed,       // the text path ran the routine's first passes; the program took over a loop
+  outermost,     // the outermost routine
+};
+
+struct ActiveFrame {
+  const Program* program = nullptr;
+  CompiledRoutine* routine = nullptr;
+  FrameBlock* block = nullptr;
+  CallFrame* callFrame = nullptr;
+  std::int32_t pc = 0;
+  std::int32_t numberBase = 0;
+  std::int32_t textBase = 0;
+  int level = 0;
+  int liveSlots = 0;
+  int unplacedVariables = 0;  // counted as in the table without being there
+  bool placed = false;
+  FrameEntry entry = FrameEntry::compiledCall;
+};
+
+class ProgramMachine {
+ public:
+  ProgramMachine(Interpreter& interpreter, CompiledRoutines& routines);
+  ProgramMachine(const ProgramMachine&) = delete;
+  ProgramMachine& operator=(const ProgramMachine&) = delete;
+
+  // Runs a compiled routine called from the text path with its arguments
+  // evaluated (`frame` is its call frame, pushed); returns when it has
+  // ended, as endRoutine leaves the interpreter.
+  void runCalled(CompiledRoutine& routine, CallFrame& frame, ArgumentFrame& arguments);
+  // Runs the outermost routine from its start.
+  void runOutermost(CompiledRoutine& routine, CallFrame& frame);
+  // Takes over the running routine at the next pass of its innermost
+  // loop, which the text path has just closed; false (nothing changed)
+  // where the loops and variables the text path has open are not those
+  // the program has there.
+  bool takeOverLoop(CompiledRoutine& routine, CallFrame& frame);
+
+  // Puts the variables of every frame into the variable table.
+  void placeAll();
+  // Forgets every frame (a run that was cut short, a new script).
+  void reset();
+
+ private:
+  void execute(std::size_t bottom);
+  void pushFrame(CompiledRoutine& routine, CallFrame& callFrame, FrameEntry entry);
+  void countVariables(ActiveFrame& frame, int count);
+  void place(ActiveFrame& frame);
+  FrameBlock* takeBlock(CompiledRoutine& routine);
+  void giveBlock(CompiledRoutine& routine, FrameBlock* block);
+  void dropFrame();
+  bool endFrame();
+  bool leaveToText(std::int32_t statement);
+  void runFromText(std::int32_t statement);
+  void callCompiled(const CallSite& site, CompiledRoutine& callee);
+  void callThroughText(const CallSite& site);
+  void callLibrary(const CallSite& site);
+  void declareLocal(std::int32_t slot, std::int32_t place);
+  void standAt(const Program& program, const Place& place);
+  void standAtInstruction(std::int32_t pc);
+  [[noreturn]] void fault(std::int32_t pc, int code);
+  void* variableAddress(const ActiveFrame& frame, bool global, std::int32_t index) const;
+
+  Interpreter& interpreter_;
+  CompiledRoutines& routines_;
+  std::vector<ActiveFrame> frames_;
+  std::vector<double> numbers_;
+  std::vector<std::string> texts_;
+  // The by-value arguments of a library call.
+  std::vector<ArgumentTemporary> temporaries_;
+};
+
+}  // namespace kvn

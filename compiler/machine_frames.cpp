@@ -1,0 +1,356 @@
+// The machine's frames: how a compiled routine is entered and left, its
+// variables placed in the variable table when the text path is to see
+// them, and the calls a program makes.
+#include <cstring>
+
+#include "compiler/compiled_routines.h"
+#include "compiler/machine.h"
+#include "compiler/values.h"
+#include "interp/interpreter.h"
+#include "platform/runtime_error.h"
+#include "platform/stop_signals.h"
+
+namespace kvn {
+
+// ---- blocks ----
+
+FrameBlock* ProgramMachine::takeBlock(CompiledRoutine& routine) {
+  if (!routine.freeBlocks.empty()) {
+    FrameBlock* block = routine.freeBlocks.back().release();
+    routine.freeBlocks.pop_back();
+    return block;
+  }
+  const Program& program = *routine.program;
+  auto block = std::make_unique<FrameBlock>();
+  block->cells.resize(static_cast<std::size_t>(program.cells));
+  block->pchars.resize(static_cast<std::size_t>(program.pchars));
+  block->addresses.resize(program.slots.size(), nullptr);
+  for (std::size_t i = 0; i < program.slots.size(); ++i) {
+    const Slot& slot = program.slots[i];
+    if (slot.cell < 0) continue;
+    block->addresses[i] = slot.type == ValueType::pchar ? static_cast<void*>(&block->pchars[static_cast<std::size_t>(slot.cell)])
+                                                        : static_cast<void*>(&block->cells[static_cast<std::size_t>(slot.cell)]);
+  }
+  return block.release();
+}
+
+void ProgramMachine::giveBlock(CompiledRoutine& routine, FrameBlock* block) {
+  for (PcharStorage& pchar : block->pchars) {
+    pchar.text.clear();
+    pchar.present = false;
+  }
+  routine.freeBlocks.emplace_back(block);
+}
+
+// ---- frames ----
+
+void ProgramMachine::pushFrame(CompiledRoutine& routine, CallFrame& callFrame, FrameEntry entry) {
+  const Program& program = *routine.program;
+  ActiveFrame frame;
+  frame.program = &program;
+  frame.routine = &routine;
+  frame.callFrame = &callFrame;
+  frame.block = takeBlock(routine);
+  frame.entry = entry;
+  frame.liveSlots = program.parameterCount;
+  if (!frames_.empty()) {
+    const ActiveFrame& below = frames_.back();
+    frame.numberBase = below.numberBase + below.program->numberRegisters;
+    frame.textBase = below.textBase + below.program->textRegisters;
+  }
+  const auto numbers = static_cast<std::size_t>(frame.numberBase + program.numberRegisters);
+  const auto texts = static_cast<std::size_t>(frame.textBase + program.textRegisters);
+  if (numbers_.size() < numbers) numbers_.resize(numbers);
+  if (texts_.size() < texts) texts_.resize(texts);
+  frames_.push_back(frame);
+}
+
+// The frame's end: the block goes back to its routine.
+void ProgramMachine::dropFrame() {
+  ActiveFrame& frame = frames_.back();
+  interpreter_.unplacedVariables_ -= frame.unplacedVariables;
+  giveBlock(*frame.routine, frame.block);
+  frames_.pop_back();
+}
+
+// Counts `count` more variables of the frame as in the table. Where the
+// table could not hold them, every frame is placed, the table's own
+// limit then raising run-time error 214 where the text path raises it.
+void ProgramMachine::countVariables(ActiveFrame& frame, int count) {
+  if (frame.placed) return;
+  if (interpreter_.varTable->size() + static_cast<std::size_t>(interpreter_.unplacedVariables_ + count) > VarTable::maxRecords) {
+    placeAll();
+    return;
+  }
+  frame.unplacedVariables += count;
+  interpreter_.unplacedVariables_ += count;
+}
+
+void ProgramMachine::place(ActiveFrame& frame) {
+  if (frame.placed) return;
+  Interpreter& in = interpreter_;
+  const VarRecord kept = in.varTable->current();
+  const Program& program = *frame.program;
+  interpreter_.unplacedVariables_ -= frame.unplacedVariables;
+  frame.unplacedVariables = 0;
+  frame.placed = true;
+  for (int s = 0; s < frame.liveSlots; ++s) {
+    const Slot& slot = program.slots[static_cast<std::size_t>(s)];
+    if (slot.textStored) continue;
+    VarRecord& record = in.varTable->current();
+    record = VarRecord{};
+    record.level = static_cast<std::int16_t>(frame.level);
+    record.name = slot.name;
+    record.value = StoredValue(slot.type, frame.block->addresses[static_cast<std::size_t>(s)]);
+    VarRecord earlier;
+    in.varTable->putReplacing(earlier);  // a parameter of the same name before: the later one holds it
+    frame.callFrame->localNames.putByName(slot.name.view());
+  }
+  in.varTable->current() = kept;
+  in.localsChanged(frame.level);
+}
+
+void ProgramMachine::placeAll() {
+  for (ActiveFrame& frame : frames_) place(frame);
+}
+
+void ProgramMachine::declareLocal(std::int32_t slot, std::int32_t placeIndex) {
+  ActiveFrame& frame = frames_.back();
+  Interpreter& in = interpreter_;
+  frame.liveSlots = slot + 1;
+  const Place& where = frame.program->places[static_cast<std::size_t>(placeIndex)];
+  if (!frame.placed) {
+    if (in.varTable->size() + static_cast<std::size_t>(interpreter_.unplacedVariables_ + 1) > VarTable::maxRecords) standAt(*frame.program, where);
+    countVariables(frame, 1);
+    return;
+  }
+  const Slot& declared = frame.program->slots[static_cast<std::size_t>(slot)];
+  standAt(*frame.program, where);
+  VarRecord& record = in.varTable->current();
+  record = VarRecord{};
+  record.level = static_cast<std::int16_t>(frame.level);
+  record.name = declared.name;
+  record.value = StoredValue(declared.type, frame.block->addresses[static_cast<std::size_t>(slot)]);
+  in.varTable->put();
+  in.localsChanged(frame.level);
+  frame.callFrame->localNames.putByName(declared.name.view());
+}
+
+// ---- entries ----
+
+// A call from the text path: the arguments it evaluated are copied into
+// the frame's own storage (a by-reference one is its variable's), then
+// the call goes on as the text path's own: one level deeper, the position
+// to return to saved.
+void ProgramMachine::runCalled(CompiledRoutine& routine, CallFrame& callFrame, ArgumentFrame& arguments) {
+  Interpreter& in = interpreter_;
+  pushFrame(routine, callFrame, FrameEntry::textCall);
+  const std::size_t bottom = frames_.size() - 1;
+  try {
+    ActiveFrame& frame = frames_.back();
+    frame.level = in.callDepth + 1;
+    const Program& program = *frame.program;
+    for (std::size_t j = 0; j < arguments.scriptArguments.size(); ++j) {
+      const ScriptArgument& argument = arguments.scriptArguments[j];
+      const Slot& slot = program.slots[j];
+      void*& address = frame.block->addresses[j];
+      if (slot.byReference) {
+        address = argument.value.address();
+      } else if (slot.type == ValueType::string) {
+        std::memcpy(address, argument.value.address(), limits::stringLength + 1);
+      } else if (slot.type == ValueType::pchar) {
+        auto& pchar = *static_cast<PcharStorage*>(address);
+        auto& source = argument.value.pchar();
+        pchar.text.swap(source.text);
+        pchar.present = source.present;
+      } else {
+        std::memcpy(address, argument.value.address(), sizeof(NumberStorage));
+      }
+    }
+    arguments.scriptArguments.clear();
+    countVariables(frame, program.distinctParameters);
+  } catch (...) {
+    dropFrame();
+    throw;
+  }
+  ++in.callDepth;
+  in.pushPosition();
+  execute(bottom);
+}
+
+void ProgramMachine::runOutermost(CompiledRoutine& routine, CallFrame& callFrame) {
+  pushFrame(routine, callFrame, FrameEntry::outermost);
+  frames_.back().level = 0;
+  execute(frames_.size() - 1);
+}
+
+// The end of a routine, as endRoutine ends it; true when the frame was
+// the one the machine was entered with, whose caller is the text path.
+bool ProgramMachine::endFrame() {
+  Interpreter& in = interpreter_;
+  ActiveFrame& frame = frames_.back();
+  if (frame.placed) {
+    in.dropLocals();
+  } else {
+    in.loops_.dropAbove(frame.callFrame->loopBase);
+    in.calls_.popFrame();
+  }
+  const FrameEntry entry = frame.entry;
+  dropFrame();
+  --in.callDepth;
+  if (entry == FrameEntry::compiledCall) return false;
+  if (in.callDepth < 0 || !in.calls_.hasPositions()) {
+    in.scanner_.token = tok::end;
+    in.flow = Flow::endRun;
+  } else {
+    in.popPosition();
+    --in.callDepth;
+    in.flow = Flow::leaveRoutine;
+  }
+  return true;
+}
+
+// ---- calls a program makes ----
+
+void ProgramMachine::callCompiled(const CallSite& site, CompiledRoutine& callee) {
+  Interpreter& in = interpreter_;
+  const std::size_t callerIndex = frames_.size() - 1;
+  CallFrame& callFrame = in.calls_.pushFrame(site.routine.view(), site.resultType, in.loops_.depth());
+  callFrame.routineIndex = site.routineIndex;
+  pushFrame(callee, callFrame, FrameEntry::compiledCall);
+  const ActiveFrame& caller = frames_[callerIndex];
+  ActiveFrame& frame = frames_.back();
+  frame.level = in.callDepth + 1;
+  const double* n = numbers_.data() + caller.numberBase;
+  std::string* t = texts_.data() + caller.textBase;
+  const Program& program = *frame.program;
+  for (std::size_t j = 0; j < site.arguments.size(); ++j) {
+    const ArgumentSource& source = site.arguments[j];
+    const Slot& slot = program.slots[j];
+    void*& address = frame.block->addresses[j];
+    switch (source.kind) {
+      case ArgumentSource::Kind::localVariable:
+        address = caller.block->addresses[static_cast<std::size_t>(source.index)];
+        break;
+      case ArgumentSource::Kind::globalVariable:
+        address = caller.program->globals[static_cast<std::size_t>(source.index)].address;
+        break;
+      case ArgumentSource::Kind::number:
+        storeValue(static_cast<std::uint8_t>(slot.type), address, n[source.index]);
+        break;
+      case ArgumentSource::Kind::text: {
+        std::string& text = t[source.index];
+        if (slot.type == ValueType::string) {
+          std::memset(address, 0, limits::stringLength + 1);
+        } else if (slot.type == ValueType::pchar) {
+          clearStorage(ValueType::pchar, address);
+        }
+        storeText(static_cast<std::uint8_t>(slot.type), address, text);
+        break;
+      }
+    }
+  }
+  if (in.varTable->size() + static_cast<std::size_t>(interpreter_.unplacedVariables_ + program.distinctParameters) > VarTable::maxRecords) {
+    // The table is full: the run-time error is raised where the call is.
+    const Program& callerProgram = *caller.program;
+    standAt(callerProgram, callerProgram.places[static_cast<std::size_t>(
+                               callerProgram.code[static_cast<std::size_t>(caller.pc - 1)].place)]);
+  }
+  countVariables(frame, program.distinctParameters);
+  ++in.callDepth;
+}
+
+// A routine with no program is run by the text path, its arguments made
+// as the text path's own call makes them.
+void ProgramMachine::callThroughText(const CallSite& site) {
+  Interpreter& in = interpreter_;
+  const ActiveFrame& caller = frames_.back();
+  ArgumentFrame& arguments = in.calls_.pushArguments();
+  arguments.parameters = in.parameterLists_.of(site.record, *in.prmTable, in.routineGeneration_);
+  const double* n = numbers_.data() + caller.numberBase;
+  std::string* t = texts_.data() + caller.textBase;
+  for (std::size_t j = 0; j < site.arguments.size(); ++j) {
+    const ArgumentSource& source = site.arguments[j];
+    const PrmRecord& parameter = (*arguments.parameters)[j];
+    ScriptArgument argument;
+    argument.parameter = &parameter;
+    switch (source.kind) {
+      case ArgumentSource::Kind::localVariable:
+      case ArgumentSource::Kind::globalVariable:
+        argument.value = StoredValue(
+            parameter.valueType,
+            variableAddress(caller, source.kind == ArgumentSource::Kind::globalVariable, source.index));
+        break;
+      case ArgumentSource::Kind::number:
+        argument = in.temporaryArgument(parameter, arguments);
+        storeValue(static_cast<std::uint8_t>(parameter.valueType), argument.value.address(), n[source.index]);
+        break;
+      case ArgumentSource::Kind::text:
+        argument = in.temporaryArgument(parameter, arguments);
+        storeText(static_cast<std::uint8_t>(parameter.valueType), argument.value.address(), t[source.index]);
+        break;
+    }
+    arguments.scriptArguments.push_back(argument);
+  }
+  standAtInstruction(caller.pc - 1);
+  PrcRecord routine = site.record;
+  in.runScriptRoutine(routine, &arguments, false);
+  in.popArgumentFrame();
+}
+
+// A registered function: its arguments in the call area's slots, as
+// bindSlotArgument makes them, then its callback.
+void ProgramMachine::callLibrary(const CallSite& site) {
+  Interpreter& in = interpreter_;
+  const ActiveFrame& caller = frames_.back();
+  const double* n = numbers_.data() + caller.numberBase;
+  std::string* t = texts_.data() + caller.textBase;
+  if (temporaries_.size() < site.arguments.size()) temporaries_.resize(site.arguments.size());
+  std::vector<StoredValue>& slots = in.callArea.arguments;
+  slots.resize(site.arguments.size());
+  for (std::size_t j = 0; j < site.arguments.size(); ++j) {
+    const ArgumentSource& source = site.arguments[j];
+    ArgumentTemporary& temporary = temporaries_[j];
+    const auto type = static_cast<std::uint8_t>(source.type);
+    switch (source.kind) {
+      case ArgumentSource::Kind::localVariable:
+      case ArgumentSource::Kind::globalVariable:
+        slots[j] = StoredValue(source.type, variableAddress(caller, source.kind == ArgumentSource::Kind::globalVariable,
+                                                            source.index));
+        break;
+      case ArgumentSource::Kind::number:
+        if (source.index < 0) {
+          slots[j] = StoredValue(source.type, nullptr);
+          break;
+        }
+        temporary.number.real = 0.0;
+        storeValue(type, &temporary.number, n[source.index]);
+        slots[j] = StoredValue(source.type, &temporary.number);
+        break;
+      case ArgumentSource::Kind::text:
+        if (source.type == ValueType::string) {
+          std::memset(temporary.string, 0, sizeof temporary.string);
+          storeText(type, temporary.string, t[source.index]);
+          slots[j] = StoredValue(source.type, temporary.string);
+        } else if (source.type == ValueType::pchar) {
+          storeText(type, &temporary.pchar, t[source.index]);
+          slots[j] = StoredValue(source.type, &temporary.pchar);
+        } else {
+          temporary.number.real = 0.0;
+          storeText(type, &temporary.number, t[source.index]);
+          slots[j] = StoredValue(source.type, &temporary.number);
+        }
+        break;
+    }
+  }
+  if (site.callback == nullptr) return;  // an EXTERNAL routine of a module not shipped: nothing more
+  in.callArea.successFlag = 1;
+  standAtInstruction(caller.pc - 1);
+  site.callback(in);
+  for (std::size_t j = 0; j < site.arguments.size(); ++j) {
+    if (site.arguments[j].type == ValueType::pchar) clearStorage(ValueType::pchar, &temporaries_[j].pchar);
+  }
+  if (in.callArea.successFlag == 0) in.raise(ScriptError::functionFailed);
+}
+
+}  // namespace kvn

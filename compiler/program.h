@@ -1,0 +1,194 @@
+// The compiled form of one script routine: a program of register
+// instructions that does what reading the routine's text token by token
+// does, and what it needs to stand in for that reading.
+//
+// Registers hold numbers (every numeric value, truth values as 1 and 0,
+// pointers) or texts; each call of a program has its own window of each.
+// Variables are slots of the call's frame (the routine's parameters, then
+// the locals its declaration blocks add, in that order) or globals, held
+// by the address of their storage. Every instruction knows its place: the
+// scan position the text path stands at when the instruction's work is
+// done there, and the token read last, so that a fault, a script error or
+// the way back to the text path comes out where reading the text puts it.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "interp/back_off.h"
+#include "tables/records.h"
+#include "tables/value_type.h"
+
+namespace kvn {
+
+enum class Op : std::uint8_t {
+  // numbers: a = destination register
+  number,         // b: constant
+  loadLocal,      // b: slot, x: type
+  loadGlobal,     // b: global, x: type
+  add, subtract, multiply, divide, remainder, power,  // b, c: operand registers
+  addConstant, subtractConstant, multiplyConstant,      // b: register, c: constant
+  negate,         // b
+  compare,        // b, c; x: relation
+  compareConstant,  // b, c: constant; x: relation
+  both, either, exclusive, invert, sameTruth, otherTruth,  // AND OR XOR NOT = <>
+  // texts: a = destination text register
+  text,           // b: text constant
+  loadLocalText,  // b: slot, x: type (STRING, PCHAR, CHAR)
+  loadGlobalText,
+  indexLocalString,   // b: slot, c: index register
+  indexGlobalString,
+  concatenate,    // a += b
+  compareTexts,   // a: number register, b, c: text registers, x: relation
+  // stores: a = slot or global, b = register
+  storeLocal, storeGlobal,              // x: type (numbers, BOOLEAN, POINTER)
+  storeLocalText, storeGlobalText,      // x: type (STRING, PCHAR, CHAR)
+  appendLocalPchar, appendGlobalPchar,  // a PCHAR's own text grows by text register b
+  clearLocal,     // a: slot: new, cleared storage (a declaration)
+  declareLocal,   // a: slot: the declared local is now one of the level's variables
+  // control: a = target
+  jump,
+  jumpIfFalse,    // b: register
+  jumpIfTrue,
+  forEnter,       // b: loop; jumps to a when the first test fails
+  forNext,        // b: loop; jumps back to a while the test holds
+  // calls
+  checkDepth,     // a call is about to be made: one more would be too deep
+  call,           // a: call site (a script routine)
+  callLibrary,    // a: call site (a registered function)
+  result,         // a: number register, x: type: the result a function left
+  resultText,     // a: text register, x: type
+  setResult,      // b: number register, x: type: the running function's result
+  setResultText,  // b: text register, x: type
+  endRoutine,
+  // console output
+  writeNumber,    // b: register, c: width register or -1
+  writeText,      // b: text register, c: width register or -1
+  writeNewLine,
+  // the text path
+  fromText,       // a: statement: read and run it from its text, then go on here
+  leave,          // a: statement: the text path takes over from there
+  raise,          // a: script error number, b: place
+  // register moves
+  move,           // a = b
+  convert,        // a = b stored by the rules of type x into a number (an argument)
+  checkChar,      // a: text register that must hold exactly one character
+  // file procedures
+  stepLocal, stepGlobal,           // inc and dec: a: variable, b: amount register or -1, c: 1 to go down; x: type
+  endOfLocalFile, endOfGlobalFile, // eof: a: TEXT variable
+};
+
+struct Instruction {
+  Op op = Op::jump;
+  std::uint8_t x = 0;
+  std::int32_t a = 0;
+  std::int32_t b = 0;
+  std::int32_t c = 0;
+  std::int32_t place = 0;  // index into Program::places
+};
+
+// Where the text path stands after an instruction's work: the line, the
+// scan position after the token read last, that token's code and the text
+// the scanner holds (the last word or literal read).
+struct Place {
+  std::int32_t line = 0;
+  int pos = 0;
+  int token = 0;
+  std::int32_t text = -1;  // index into Program::placeTexts, -1 for none
+};
+
+// A construct open around a statement: a loop or a branch (a block of the
+// text path), with the construct around it.
+struct Construct {
+  enum class Kind : std::uint8_t { whileLoop, forLoop, repeatLoop, thenBranch, elseBranch, caseBranch };
+  Kind kind = Kind::whileLoop;
+  std::int32_t parent = -1;
+  int loopsOutside = 0;  // the routine's loops open around it
+  // Loops: where each pass starts and the place after the closing keyword.
+  std::int32_t startLine = 0;
+  int startPos = 0;
+  std::int32_t endLine = 0;
+  int endPos = 0;
+  // FOR: the variable (a slot, or a global), and the registers of limit and step.
+  bool globalVariable = false;
+  std::int32_t variable = 0;
+  ValueType variableType = ValueType::none;
+  std::int32_t limitRegister = 0;
+  std::int32_t stepRegister = 0;
+
+  bool isLoop() const { return kind == Kind::whileLoop || kind == Kind::forLoop || kind == Kind::repeatLoop; }
+};
+
+// A statement the text path may be asked to read: where it starts and the
+// innermost construct around it (-1: the routine's own block).
+struct StatementStart {
+  std::int32_t line = 0;
+  int pos = 0;
+  std::int32_t construct = -1;
+  int liveSlots = 0;  // the level's variables there
+  std::int32_t endLine = 0;  // fromText: where reading it ends
+  int endPos = 0;
+  std::int32_t firstDeclared = -1;  // fromText of a declaration block: its first slot
+  std::int32_t declaredCount = 0;
+  std::int32_t before = 0;  // the place of the token read before it
+};
+
+// One of the routine's variables.
+struct Slot {
+  Name30 name;
+  ValueType type = ValueType::none;
+  bool byReference = false;  // a parameter bound to its argument's storage
+  bool parameter = false;
+  bool textStored = false;   // declared by the text path (a TEXT, or a block read from text)
+  std::int32_t cell = 0;     // where its storage lies in the frame's block
+};
+
+struct GlobalRef {
+  Name30 name;
+  ValueType type = ValueType::none;
+  void* address = nullptr;
+};
+
+// Where an argument of a call comes from.
+struct ArgumentSource {
+  enum class Kind : std::uint8_t { number, text, localVariable, globalVariable };
+  Kind kind = Kind::number;
+  std::int32_t index = 0;  // register, slot or global
+  ValueType type = ValueType::none;  // the parameter's
+};
+
+struct CallSite {
+  PrcRecord record;  // the routine called, its header read
+  Name30 routine;
+  std::int32_t routineIndex = -1;  // the compiled routines' index (script routines)
+  SystemCallback callback = nullptr;
+  ValueType resultType = ValueType::none;
+  std::vector<ArgumentSource> arguments;
+  std::int32_t argumentBase = 0;  // library calls: the first text register the arguments take
+};
+
+struct Program {
+  std::vector<Instruction> code;
+  std::vector<Place> places;
+  std::vector<std::string> placeTexts;
+  std::vector<double> numbers;
+  std::vector<std::string> texts;
+  std::vector<GlobalRef> globals;
+  std::vector<CallSite> calls;
+  std::vector<Construct> constructs;
+  std::vector<StatementStart> statements;
+  std::vector<Slot> slots;
+  int parameterCount = 0;
+  int distinctParameters = 0;  // the names the parameters give the level
+  std::int32_t numberRegisters = 0;
+  std::int32_t textRegisters = 0;
+  std::int32_t cells = 0;        // 8-byte cells of a frame's block
+  std::int32_t pchars = 0;       // PCHAR storages of a frame's block
+  // Where the text path's loops may go on in the program: for each loop
+  // construct, the instruction that goes on with its next pass.
+  std::vector<std::int32_t> loopResume;  // by construct; -1 for branches
+};
+
+}  // namespace kvn
