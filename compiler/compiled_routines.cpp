@@ -1,6 +1,8 @@
 // When routines are compiled, and the interpreter's doors to the compiled
 // path.
 #include "compiler/compiled_routines.h"
+#include <cstdio>
+#include <cstdlib>
 
 #include "compiler/routine_compiler.h"
 #include "interp/interpreter.h"
@@ -27,6 +29,7 @@ CompiledRoutine* CompiledRoutines::callStarting(const PrcRecord& routine) {
   if (routine.routineIndex < 0) return nullptr;
   CompiledRoutine& entry = at(routine.routineIndex);
   if (entry.program) return &entry;
+  entry.record = routine;
   ++entry.calls;
   return compileIfWarm(routine, entry);
 }
@@ -46,6 +49,7 @@ CompiledRoutine* CompiledRoutines::compileIfWarm(const PrcRecord& routine, Compi
   if (routine.paramCount < 0 || index >= interpreter_.routineLines.size()) return nullptr;
   RoutineCompiler compiler(interpreter_, routine, interpreter_.routineLines[index]);
   entry.program = compiler.compile();
+  if (std::getenv("KVN_TRACE")) std::fprintf(stderr, "compile %s: %s\n", routine.name.str().c_str(), entry.program ? "ok" : "refused");
   if (!entry.program) {
     entry.compiling.failed();
     return nullptr;
@@ -77,10 +81,25 @@ bool Interpreter::runCompiledOutermost(PrcRecord& routine, CallFrame& frame) {
   return true;
 }
 
-bool Interpreter::compiledLoopPassed() { return false; }
+// After a pass of the running routine's innermost loop, closed by the
+// text path: the routine goes on in its program from that loop's next
+// pass, once it is warm.
+bool Interpreter::compiledLoopPassed() {
+  CallFrame* frame = calls_.frame();
+  if (frame == nullptr || frame->routineIndex < 0 || errorFlag) return false;
+  CompiledRoutines& routines = compiledRoutines();
+  CompiledRoutine& entry = routines.at(frame->routineIndex);
+  if (entry.record.routineIndex != frame->routineIndex) return false;  // no call of it was counted
+  CompiledRoutine* compiled = routines.loopPassed(entry.record);
+  return compiled != nullptr && routines.machine().takeOverLoop(*compiled, *frame);
+}
 
 void Interpreter::placeCompiledVariables() {
   if (compiled_) compiled_->machine().placeAll();
+}
+
+bool Interpreter::compiledFaultPlace(std::int32_t& line, int& pos) const {
+  return compiled_ && compiled_->machine().faultPlace(line, pos);
 }
 
 void Interpreter::forgetCompiledFrames() {

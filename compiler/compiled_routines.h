@@ -13,12 +13,14 @@
 #include "compiler/machine.h"
 #include "compiler/program.h"
 #include "interp/back_off.h"
+#include "tables/records.h"
 
 namespace kvn {
 
 class Interpreter;
 
 struct CompiledRoutine {
+  PrcRecord record;  // as its last call found it, its header read
   std::unique_ptr<Program> program;
   int calls = 0;
   int passes = 0;

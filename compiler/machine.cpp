@@ -29,6 +29,17 @@ ProgramMachine::ProgramMachine(Interpreter& interpreter, CompiledRoutines& routi
 void ProgramMachine::reset() {
   while (!frames_.empty()) dropFrame();
   interpreter_.unplacedVariables_ = 0;
+  faultProgram_ = nullptr;
+}
+
+bool ProgramMachine::faultPlace(std::int32_t& line, int& pos) const {
+  if (faultProgram_ == nullptr) return false;
+  const Program& program = *faultProgram_;
+  const Place& place =
+      program.places[static_cast<std::size_t>(program.code[static_cast<std::size_t>(faultPc_)].place)];
+  line = place.line;
+  pos = place.pos;
+  return true;
 }
 
 // ---- where the text path stands ----
@@ -47,6 +58,7 @@ void ProgramMachine::standAtInstruction(std::int32_t pc) {
 
 void ProgramMachine::fault(std::int32_t pc, int code) {
   standAtInstruction(pc);
+  faultProgram_ = nullptr;
   runtimeError(code);
 }
 
@@ -70,6 +82,7 @@ void ProgramMachine::execute(std::size_t bottom) {
       const GlobalRef* globals = program.globals.data();
       CallArea& area = in.callArea;
       std::int32_t pc = f.pc;
+      faultProgram_ = &program;
       bool running = true;
       while (running) {
         const Instruction& i = code[pc++];
@@ -122,11 +135,18 @@ void ProgramMachine::execute(std::size_t bottom) {
           case Op::sameTruth: n[i.a] = truth((n[i.b] != 0.0) == (n[i.c] != 0.0)); break;
           case Op::otherTruth: n[i.a] = truth((n[i.b] != 0.0) != (n[i.c] != 0.0)); break;
 
-          case Op::text: t[i.a] = program.texts[static_cast<std::size_t>(i.b)]; break;
-          case Op::loadLocalText: readText(i.x, slots[i.b], t[i.a]); break;
-          case Op::loadGlobalText: readText(i.x, globals[i.b].address, t[i.a]); break;
+          case Op::text:
+            faultPc_ = pc - 1;
+           t[i.a] = program.texts[static_cast<std::size_t>(i.b)]; break;
+          case Op::loadLocalText:
+            faultPc_ = pc - 1;
+           readText(i.x, slots[i.b], t[i.a]); break;
+          case Op::loadGlobalText:
+            faultPc_ = pc - 1;
+           readText(i.x, globals[i.b].address, t[i.a]); break;
           case Op::indexLocalString:
           case Op::indexGlobalString: {
+            faultPc_ = pc - 1;
             const auto* storage = static_cast<const std::uint8_t*>(
                 i.op == Op::indexLocalString ? slots[i.b] : globals[i.b].address);
             std::int32_t position = 0;
@@ -137,7 +157,9 @@ void ProgramMachine::execute(std::size_t bottom) {
             t[i.a].assign(1, static_cast<char>(storage[position]));
             break;
           }
-          case Op::concatenate: t[i.a] += t[i.b]; break;
+          case Op::concatenate:
+            faultPc_ = pc - 1;
+           t[i.a] += t[i.b]; break;
           case Op::compareTexts: n[i.a] = truth(relationHolds(i.x, t[i.b], t[i.c])); break;
 
           case Op::storeLocal:
@@ -150,6 +172,7 @@ void ProgramMachine::execute(std::size_t bottom) {
           case Op::storeGlobalText: storeText(i.x, globals[i.a].address, t[i.b]); break;
           case Op::appendLocalPchar:
           case Op::appendGlobalPchar: {
+            faultPc_ = pc - 1;
             auto& pchar = *static_cast<PcharStorage*>(i.op == Op::appendLocalPchar ? slots[i.a] : globals[i.a].address);
             if (!pchar.present) pchar.text.clear();
             pchar.text += t[i.b];
@@ -159,6 +182,7 @@ void ProgramMachine::execute(std::size_t bottom) {
           case Op::clearLocal: clearStorage(program.slots[static_cast<std::size_t>(i.a)].type, slots[i.a]); break;
           case Op::declareLocal:
             f.pc = pc;
+            faultPc_ = pc - 1;
             declareLocal(i.a, i.place);
             break;
 
@@ -210,6 +234,7 @@ void ProgramMachine::execute(std::size_t bottom) {
             break;
           case Op::call: {
             f.pc = pc;
+            faultPc_ = pc - 1;
             const CallSite& site = program.calls[static_cast<std::size_t>(i.a)];
             endProgramOnStopSignal();
             if (CompiledRoutine* callee = routines_.callStarting(site.record)) {
@@ -222,25 +247,33 @@ void ProgramMachine::execute(std::size_t bottom) {
           }
           case Op::callLibrary:
             f.pc = pc;
+            faultPc_ = pc - 1;
             callLibrary(program.calls[static_cast<std::size_t>(i.a)]);
             break;
           case Op::result:
             if (const ArithmeticFault e = readResult(i.x, area, n[i.a])) fault(pc - 1, e);
             break;
-          case Op::resultText: readResultText(i.x, area, t[i.a]); break;
+          case Op::resultText:
+            faultPc_ = pc - 1;
+           readResultText(i.x, area, t[i.a]); break;
           case Op::setResult:
             if (!storeResult(i.x, area, n[i.b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
             break;
           case Op::setResultText: storeResultText(i.x, area, t[i.b]); break;
           case Op::endRoutine:
             f.pc = pc;
+            faultPc_ = pc - 1;
             if (f.placed) standAtInstruction(pc - 1);
-            if (endFrame()) return;
+            if (endFrame()) {
+              faultProgram_ = nullptr;
+              return;
+            }
             running = false;
             break;
 
           case Op::writeNumber:
           case Op::writeText: {
+            faultPc_ = pc - 1;
             const double width = i.c >= 0 ? n[i.c] : -1.0;
             std::string formatted;
             std::int32_t padTo = 0;
@@ -260,21 +293,28 @@ void ProgramMachine::execute(std::size_t bottom) {
             break;
           }
           case Op::writeNewLine:
+            faultPc_ = pc - 1;
             consoleWrite("\n");
             if (consoleFailed()) fault(pc - 1, io_codes::diskWriteError);
             break;
 
           case Op::fromText:
             f.pc = pc;
+            faultProgram_ = nullptr;
             runFromText(i.a);
             running = false;
             break;
           case Op::leave:
             f.pc = pc;
-            if (leaveToText(i.a)) return;
+            faultProgram_ = nullptr;
+            if (leaveToText(i.a)) {
+              faultProgram_ = nullptr;
+              return;
+            }
             running = false;
             break;
           case Op::raise:
+            faultProgram_ = nullptr;
             standAt(program, program.places[static_cast<std::size_t>(i.b)]);
             in.raise(static_cast<ScriptError>(i.a), program.texts[static_cast<std::size_t>(i.c)]);
 
@@ -284,6 +324,7 @@ void ProgramMachine::execute(std::size_t bottom) {
             break;
           case Op::checkChar:
             if (t[i.a].size() != 1) {
+              faultProgram_ = nullptr;
               standAtInstruction(pc - 1);
               in.raise(ScriptError::charExpressionExpected);
             }
@@ -308,6 +349,7 @@ void ProgramMachine::execute(std::size_t bottom) {
       }
     }
   } catch (...) {
+    faultProgram_ = nullptr;
     while (frames_.size() > bottom) dropFrame();
     throw;
   }

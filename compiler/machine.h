@@ -55,6 +55,7 @@ struct ActiveFrame {
   int liveSlots = 0;
   int unplacedVariables = 0;  // counted as in the table without being there
   bool placed = false;
+  bool ownBlock = false;  // a block of its own, not one of the routine's pool
   FrameEntry entry = FrameEntry::compiledCall;
 };
 
@@ -78,6 +79,10 @@ class ProgramMachine {
 
   // Puts the variables of every frame into the variable table.
   void placeAll();
+  // Where a fault met now is to be reported, while an instruction of the
+  // machine's own is running (an allocation that fails, say); false while
+  // the text path or a report's own place is in charge.
+  bool faultPlace(std::int32_t& line, int& pos) const;
   // Forgets every frame (a run that was cut short, a new script).
   void reset();
 
@@ -87,6 +92,7 @@ class ProgramMachine {
   void countVariables(ActiveFrame& frame, int count);
   void place(ActiveFrame& frame);
   FrameBlock* takeBlock(CompiledRoutine& routine);
+  static std::unique_ptr<FrameBlock> newBlock(const Program& program);
   void giveBlock(CompiledRoutine& routine, FrameBlock* block);
   void dropFrame();
   bool endFrame();
@@ -103,6 +109,10 @@ class ProgramMachine {
 
   Interpreter& interpreter_;
   CompiledRoutines& routines_;
+  // The instruction whose place a fault takes: set by every instruction
+  // that allocates; no program while the text path runs.
+  const Program* faultProgram_ = nullptr;
+  std::int32_t faultPc_ = 0;
   std::vector<ActiveFrame> frames_;
   std::vector<double> numbers_;
   std::vector<std::string> texts_;

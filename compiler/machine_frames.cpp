@@ -20,7 +20,10 @@ FrameBlock* ProgramMachine::takeBlock(CompiledRoutine& routine) {
     routine.freeBlocks.pop_back();
     return block;
   }
-  const Program& program = *routine.program;
+  return newBlock(*routine.program).release();
+}
+
+std::unique_ptr<FrameBlock> ProgramMachine::newBlock(const Program& program) {
   auto block = std::make_unique<FrameBlock>();
   block->cells.resize(static_cast<std::size_t>(program.cells));
   block->pchars.resize(static_cast<std::size_t>(program.pchars));
@@ -31,7 +34,7 @@ FrameBlock* ProgramMachine::takeBlock(CompiledRoutine& routine) {
     block->addresses[i] = slot.type == ValueType::pchar ? static_cast<void*>(&block->pchars[static_cast<std::size_t>(slot.cell)])
                                                         : static_cast<void*>(&block->cells[static_cast<std::size_t>(slot.cell)]);
   }
-  return block.release();
+  return block;
 }
 
 void ProgramMachine::giveBlock(CompiledRoutine& routine, FrameBlock* block) {
@@ -69,7 +72,11 @@ void ProgramMachine::pushFrame(CompiledRoutine& routine, CallFrame& callFrame, F
 void ProgramMachine::dropFrame() {
   ActiveFrame& frame = frames_.back();
   interpreter_.unplacedVariables_ -= frame.unplacedVariables;
-  giveBlock(*frame.routine, frame.block);
+  if (frame.ownBlock) {
+    delete frame.block;
+  } else {
+    giveBlock(*frame.routine, frame.block);
+  }
   frames_.pop_back();
 }
 
@@ -120,12 +127,16 @@ void ProgramMachine::declareLocal(std::int32_t slot, std::int32_t placeIndex) {
   frame.liveSlots = slot + 1;
   const Place& where = frame.program->places[static_cast<std::size_t>(placeIndex)];
   if (!frame.placed) {
-    if (in.varTable->size() + static_cast<std::size_t>(interpreter_.unplacedVariables_ + 1) > VarTable::maxRecords) standAt(*frame.program, where);
+    if (in.varTable->size() + static_cast<std::size_t>(interpreter_.unplacedVariables_ + 1) > VarTable::maxRecords) {
+      standAt(*frame.program, where);
+      faultProgram_ = nullptr;
+    }
     countVariables(frame, 1);
     return;
   }
   const Slot& declared = frame.program->slots[static_cast<std::size_t>(slot)];
   standAt(*frame.program, where);
+  faultProgram_ = nullptr;
   VarRecord& record = in.varTable->current();
   record = VarRecord{};
   record.level = static_cast<std::int16_t>(frame.level);
@@ -252,6 +263,7 @@ void ProgramMachine::callCompiled(const CallSite& site, CompiledRoutine& callee)
   }
   if (in.varTable->size() + static_cast<std::size_t>(interpreter_.unplacedVariables_ + program.distinctParameters) > VarTable::maxRecords) {
     // The table is full: the run-time error is raised where the call is.
+    faultProgram_ = nullptr;
     const Program& callerProgram = *caller.program;
     standAt(callerProgram, callerProgram.places[static_cast<std::size_t>(
                                callerProgram.code[static_cast<std::size_t>(caller.pc - 1)].place)]);
@@ -293,6 +305,7 @@ void ProgramMachine::callThroughText(const CallSite& site) {
     arguments.scriptArguments.push_back(argument);
   }
   standAtInstruction(caller.pc - 1);
+  faultProgram_ = nullptr;
   PrcRecord routine = site.record;
   in.runScriptRoutine(routine, &arguments, false);
   in.popArgumentFrame();
@@ -350,7 +363,10 @@ void ProgramMachine::callLibrary(const CallSite& site) {
   for (std::size_t j = 0; j < site.arguments.size(); ++j) {
     if (site.arguments[j].type == ValueType::pchar) clearStorage(ValueType::pchar, &temporaries_[j].pchar);
   }
-  if (in.callArea.successFlag == 0) in.raise(ScriptError::functionFailed);
+  if (in.callArea.successFlag == 0) {
+    faultProgram_ = nullptr;
+    in.raise(ScriptError::functionFailed);
+  }
 }
 
 }  // namespace kvn

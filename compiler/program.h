@@ -106,6 +106,7 @@ struct Construct {
   Kind kind = Kind::whileLoop;
   std::int32_t parent = -1;
   int loopsOutside = 0;  // the routine's loops open around it
+  int liveSlots = 0;     // the level's variables at its start
   // Loops: where each pass starts and the place after the closing keyword.
   std::int32_t startLine = 0;
   int startPos = 0;

@@ -228,6 +228,13 @@ std::int32_t RoutineCompiler::placeOf(const BodyToken& t, int code, const std::s
 
 // The place after the token read last.
 std::int32_t RoutineCompiler::placeHere() {
+  if (last_ == placedToken_ && placed_ >= 0) return placed_;
+  placedToken_ = last_;
+  placed_ = placeOfLast();
+  return placed_;
+}
+
+std::int32_t RoutineCompiler::placeOfLast() {
   if (last_ == nullptr) {
     Place place;
     place.line = routine_.startLine;
@@ -242,6 +249,7 @@ std::int32_t RoutineCompiler::placeHere() {
 
 std::int32_t RoutineCompiler::emit(Op op, std::int32_t a, std::int32_t b, std::int32_t c, std::uint8_t x,
                                    std::int32_t place) {
+  if (place == 0) place = placeHere();
   Instruction instruction;
   instruction.op = op;
   instruction.x = x;

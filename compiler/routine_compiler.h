@@ -69,6 +69,7 @@ class RoutineCompiler {
   const BodyToken& token(std::size_t at) const { return tokens_[at]; }
   bool atEnd() const { return at_ >= tokens_.size(); }
   std::int32_t placeHere();
+  std::int32_t placeOfLast();
   std::int32_t placeOf(const BodyToken& token, int code, const std::string& text);
   std::string literalText(const BodyToken& token) const;
   double literalNumber(const BodyToken& token) const;
@@ -161,6 +162,9 @@ class RoutineCompiler {
   const BodyToken* last_ = nullptr;
   int lastCode_ = 0;
   std::string lastText_;
+  // The place made last and the token it is after.
+  const BodyToken* placedToken_ = nullptr;
+  std::int32_t placed_ = -1;
   // The routine's variables visible so far: slot by name.
   std::map<std::string, std::int32_t> locals_;
   int liveSlots_ = 0;

@@ -31,6 +31,7 @@ std::int32_t RoutineCompiler::newConstruct(Construct::Kind kind, std::int32_t pa
   construct.kind = kind;
   construct.parent = parent;
   construct.loopsOutside = loopsAround(parent);
+  construct.liveSlots = liveSlots_;
   program_->constructs.push_back(construct);
   return static_cast<std::int32_t>(program_->constructs.size() - 1);
 }

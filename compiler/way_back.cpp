@@ -6,6 +6,9 @@
 // it had read the routine from its start. A statement read from its text
 // in the middle of a program goes the same way, for one statement.
 #include <algorithm>
+#include <memory>
+#include <set>
+#include <string>
 
 #include "compiler/compiled_routines.h"
 #include "compiler/machine.h"
@@ -72,6 +75,7 @@ bool ProgramMachine::leaveToText(std::int32_t index) {
     in.loops_.table().put();
   }
   const FrameEntry entry = frame.entry;
+  faultProgram_ = nullptr;
   if (entry == FrameEntry::compiledCall) in.pushPosition();  // what endRoutine goes back through
   standAt(program, program.places[static_cast<std::size_t>(start.before)]);
   in.resumeRoutine(blocks);
@@ -84,6 +88,7 @@ bool ProgramMachine::leaveToText(std::int32_t index) {
 void ProgramMachine::runFromText(std::int32_t index) {
   Interpreter& in = interpreter_;
   const std::size_t at = frames_.size() - 1;
+  faultProgram_ = nullptr;
   place(frames_[at]);
   const Program& program = *frames_[at].program;
   const StatementStart& start = program.statements[static_cast<std::size_t>(index)];
@@ -105,6 +110,101 @@ void ProgramMachine::runFromText(std::int32_t index) {
   frame.liveSlots = start.firstDeclared + start.declaredCount;
 }
 
-bool ProgramMachine::takeOverLoop(CompiledRoutine&, CallFrame&) { return false; }
+// The loops the text path has open for the routine (its innermost just
+// closed) must be the program's loops around the innermost one's, each
+// with its start and, for FOR, its variable; the routine's variables must
+// be those the program has there, of the same types, and no others. The
+// program then takes the variables from the table (the routine's own from
+// here on, in the table), the FOR loops' limits and steps from their
+// records, and goes on with the next pass; the text path's records of
+// the loops go, since the program keeps its loops itself.
+bool ProgramMachine::takeOverLoop(CompiledRoutine& routine, CallFrame& callFrame) {
+  Interpreter& in = interpreter_;
+  const Program& program = *routine.program;
+  LoopTable& table = in.loops_.table();
+  const int base = callFrame.loopBase;
+  const int depth = in.loops_.depth();
+  if (depth <= base || !table.findByNumber(static_cast<std::int16_t>(depth))) return false;
+  const LoopRecord innermost = table.current();
+  std::int32_t loop = -1;
+  for (std::size_t c = 0; c < program.constructs.size(); ++c) {
+    const Construct& construct = program.constructs[c];
+    if (construct.isLoop() && construct.startLine == innermost.startLine && construct.startPos == innermost.startPosition &&
+        loopKeyword(construct.kind) == innermost.kind) {
+      loop = static_cast<std::int32_t>(c);
+      break;
+    }
+  }
+  if (loop < 0 || program.loopResume[static_cast<std::size_t>(loop)] < 0) return false;
+  std::vector<std::int32_t> loops;
+  for (std::int32_t c = loop; c >= 0; c = program.constructs[static_cast<std::size_t>(c)].parent) {
+    if (program.constructs[static_cast<std::size_t>(c)].isLoop()) loops.push_back(c);
+  }
+  std::reverse(loops.begin(), loops.end());
+  if (static_cast<int>(loops.size()) != depth - base) return false;
+  std::vector<LoopRecord> records;
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    const Construct& construct = program.constructs[static_cast<std::size_t>(loops[k])];
+    if (!table.findByNumber(static_cast<std::int16_t>(base + 1 + static_cast<int>(k)))) return false;
+    const LoopRecord& record = table.current();
+    if (record.kind != loopKeyword(construct.kind) || record.startLine != construct.startLine ||
+        record.startPosition != construct.startPos) {
+      return false;
+    }
+    if (construct.kind == Construct::Kind::forLoop) {
+      const auto variable = static_cast<std::size_t>(construct.variable);
+      const Name30& name = construct.globalVariable ? program.globals[variable].name : program.slots[variable].name;
+      if (record.varLevel != (construct.globalVariable ? -1 : in.callDepth) || !(record.varName == name)) return false;
+    }
+    records.push_back(record);
+  }
+  // The variables.
+  const Construct& at = program.constructs[static_cast<std::size_t>(loop)];
+  std::unique_ptr<FrameBlock> block = newBlock(program);
+  std::set<std::string> names;
+  for (int s = 0; s < at.liveSlots; ++s) {
+    const Slot& slot = program.slots[static_cast<std::size_t>(s)];
+    names.insert(std::string(slot.name.view()));
+  }
+  if (callFrame.localNames.size() != names.size()) return false;
+  for (int s = 0; s < at.liveSlots; ++s) {
+    const Slot& slot = program.slots[static_cast<std::size_t>(s)];
+    if (!in.varTable->findByKey(static_cast<std::int16_t>(in.callDepth), slot.name.view())) return false;
+    const StoredValue& value = in.varTable->current().value;
+    if (value.type() != slot.type) return false;
+    block->addresses[static_cast<std::size_t>(s)] = value.address();
+  }
+  // Taken over.
+  ActiveFrame frame;
+  frame.program = &program;
+  frame.routine = &routine;
+  frame.callFrame = &callFrame;
+  frame.block = block.release();
+  frame.ownBlock = true;
+  frame.entry = FrameEntry::resumed;
+  frame.level = in.callDepth;
+  frame.liveSlots = at.liveSlots;
+  frame.placed = true;
+  frame.pc = program.loopResume[static_cast<std::size_t>(loop)];
+  if (!frames_.empty()) {
+    const ActiveFrame& below = frames_.back();
+    frame.numberBase = below.numberBase + below.program->numberRegisters;
+    frame.textBase = below.textBase + below.program->textRegisters;
+  }
+  const auto numbers = static_cast<std::size_t>(frame.numberBase + program.numberRegisters);
+  const auto texts = static_cast<std::size_t>(frame.textBase + program.textRegisters);
+  if (numbers_.size() < numbers) numbers_.resize(numbers);
+  if (texts_.size() < texts) texts_.resize(texts);
+  for (std::size_t k = 0; k < loops.size(); ++k) {
+    const Construct& construct = program.constructs[static_cast<std::size_t>(loops[k])];
+    if (construct.kind != Construct::Kind::forLoop) continue;
+    numbers_[static_cast<std::size_t>(frame.numberBase + construct.limitRegister)] = records[k].limit;
+    numbers_[static_cast<std::size_t>(frame.numberBase + construct.stepRegister)] = records[k].step;
+  }
+  in.loops_.dropAbove(base);
+  frames_.push_back(frame);
+  execute(frames_.size() - 1);
+  return true;
+}
 
 }  // namespace kvn

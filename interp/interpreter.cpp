@@ -206,6 +206,11 @@ void Interpreter::warnUnbalancedConstructs(std::span<const std::string> lines,
 }
 
 std::string Interpreter::faultLocation() const {
+  std::int32_t line = 0;
+  int pos = 0;
+  if (runningScript && compiledFaultPlace(line, pos)) {
+    return scriptName + ":" + std::to_string(line) + ":" + std::to_string(pos);
+  }
   if (runningScript && scanner_.lineNumber >= 1 && scanner_.lineNumber <= lineCount) {
     return scriptName + ":" + std::to_string(scanner_.lineNumber) + ":" + std::to_string(scanner_.linePos);
   }

@@ -342,6 +342,7 @@ class Interpreter : public LibraryContext {
   bool runCompiledOutermost(PrcRecord& routine, CallFrame& frame);
   bool compiledLoopPassed();
   void placeCompiledVariables();
+  bool compiledFaultPlace(std::int32_t& line, int& pos) const;
   void forgetCompiledFrames();
   void forgetCompiledRoutines();
   CompiledRoutines& compiledRoutines();

@@ -134,6 +134,7 @@ void Interpreter::whileTest() {
 
 void Interpreter::wendStatement() {
   const LoopRecord loop = reachLoopEnd(tok::kwWhile, ScriptError::lastLoopNotWhile);
+  if (cachesOn && compiledLoopPassed()) return;
   jumpTo(loop.startLine, loop.startPosition);
   whileTest();
 }
@@ -192,6 +193,7 @@ void Interpreter::advanceForVariable(const LoopRecord& loop) {
 
 void Interpreter::endForStatement() {
   const LoopRecord loop = reachLoopEnd(tok::kwFor, ScriptError::lastLoopNotFor);
+  if (cachesOn && compiledLoopPassed()) return;
   advanceForVariable(loop);
   jumpTo(loop.startLine, loop.startPosition);
   forTest();
@@ -202,6 +204,7 @@ void Interpreter::repeatStatement() { openLoop(tok::kwRepeat); }
 void Interpreter::untilStatement() {
   if (!findInnermostLoop() || loops_.table().current().kind != tok::kwRepeat) raise(ScriptError::lastLoopNotRepeat);
   const LoopRecord loop = loops_.table().current();
+  if (cachesOn && compiledLoopPassed()) return;
   const bool condition = booleanExpression();
   if (condition) {
     loops_.leave(loop.level);
