@@ -1,8 +1,12 @@
 // When routines are compiled, and the interpreter's doors to the compiled
 // path.
 #include "compiler/compiled_routines.h"
+
+#ifdef KAVRIN_LIST_PROGRAMS
 #include <cstdio>
-#include <cstdlib>
+
+#include "compiler/program_listing.h"
+#endif
 
 #include "compiler/routine_compiler.h"
 #include "interp/interpreter.h"
@@ -49,7 +53,10 @@ CompiledRoutine* CompiledRoutines::compileIfWarm(const PrcRecord& routine, Compi
   if (routine.paramCount < 0 || index >= interpreter_.routineLines.size()) return nullptr;
   RoutineCompiler compiler(interpreter_, routine, interpreter_.routineLines[index]);
   entry.program = compiler.compile();
-  if (std::getenv("KVN_TRACE")) std::fprintf(stderr, "compile %s: %s\n", routine.name.str().c_str(), entry.program ? "ok" : "refused");
+#ifdef KAVRIN_LIST_PROGRAMS
+  std::fprintf(stderr, "%s", entry.program ? listProgram(*entry.program, routine.name.view()).c_str()
+                                           : ("no program for " + routine.name.str() + "\n").c_str());
+#endif
   if (!entry.program) {
     entry.compiling.failed();
     return nullptr;
