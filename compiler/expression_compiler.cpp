@@ -5,6 +5,7 @@
 #include "interp/expression_starts.h"
 #include "interp/interpreter.h"
 #include "interp/tokens.h"
+#include "lang/builtins_callbacks.h"
 #include "platform/arithmetic.h"
 #include "tables/value_storage.h"
 
@@ -177,7 +178,8 @@ RoutineCompiler::Number RoutineCompiler::numericPrimary() {
     case tok::globalVariable: {
       if (!isNumericKind(word.type)) throw Unsure{};
       const std::int32_t r = numberRegister();
-      emit(word.global ? Op::loadGlobal : Op::loadLocal, r, word.index, 0, static_cast<std::uint8_t>(word.type));
+      emit(typedOp(word.global ? Op::loadGlobalReal : Op::loadLocalReal, word.type), r, word.index, 0,
+           static_cast<std::uint8_t>(word.type));
       return Number{false, 0.0, r};
     }
     case tok::routineName: {
@@ -186,8 +188,8 @@ RoutineCompiler::Number RoutineCompiler::numericPrimary() {
       if (!isNumericKind(routine.resultType)) throw Unsure{};
       Word called = word;
       called.routine = routine;
-      invoke(called);
-      return Number{false, 0.0, functionNumber(routine.resultType)};
+      const std::int32_t value = invoke(called);
+      return Number{false, 0.0, value >= 0 ? value : functionNumber(routine.resultType)};
     }
     default:
       throw Unsure{};
@@ -247,7 +249,8 @@ std::int32_t RoutineCompiler::textOperand() {
       if (!isStringKind(routine.resultType)) throw Unsure{};
       Word called = word;
       called.routine = routine;
-      invoke(called);
+      const std::int32_t value = invoke(called);
+      if (value >= 0) return value;
       const std::int32_t r = textRegister();
       emit(Op::resultText, r, 0, 0, static_cast<std::uint8_t>(routine.resultType));
       return r;
@@ -359,7 +362,8 @@ std::int32_t RoutineCompiler::comparison() {
     case tok::globalVariable: {
       if (word.type != ValueType::boolean) throw Unsure{};
       const std::int32_t r = numberRegister();
-      emit(word.global ? Op::loadGlobal : Op::loadLocal, r, word.index, 0, static_cast<std::uint8_t>(word.type));
+      emit(typedOp(word.global ? Op::loadGlobalReal : Op::loadLocalReal, word.type), r, word.index, 0,
+           static_cast<std::uint8_t>(word.type));
       return r;
     }
     case tok::routineName: {
@@ -368,8 +372,8 @@ std::int32_t RoutineCompiler::comparison() {
       if (routine.resultType != ValueType::boolean) throw Unsure{};
       Word called = word;
       called.routine = routine;
-      invoke(called);
-      return functionNumber(ValueType::boolean);
+      const std::int32_t value = invoke(called);
+      return value >= 0 ? value : functionNumber(ValueType::boolean);
     }
     case tok::kwTrue:
     case tok::kwFalse: {
@@ -396,7 +400,8 @@ std::int32_t RoutineCompiler::pointerOperand() {
     case tok::globalVariable: {
       if (word.type != ValueType::pointer) throw Unsure{};
       const std::int32_t r = numberRegister();
-      emit(word.global ? Op::loadGlobal : Op::loadLocal, r, word.index, 0, static_cast<std::uint8_t>(word.type));
+      emit(typedOp(word.global ? Op::loadGlobalReal : Op::loadLocalReal, word.type), r, word.index, 0,
+           static_cast<std::uint8_t>(word.type));
       return r;
     }
     case tok::routineName: {
@@ -405,8 +410,8 @@ std::int32_t RoutineCompiler::pointerOperand() {
       if (routine.resultType != ValueType::pointer) throw Unsure{};
       Word called = word;
       called.routine = routine;
-      invoke(called);
-      return functionNumber(ValueType::pointer);
+      const std::int32_t value = invoke(called);
+      return value >= 0 ? value : functionNumber(ValueType::pointer);
     }
     default:
       throw Unsure{};
@@ -437,20 +442,20 @@ std::int32_t RoutineCompiler::valueOfType(ValueType type) {
 
 // ---- calls ----
 
-void RoutineCompiler::invoke(const Word& word) {
+std::int32_t RoutineCompiler::invoke(const Word& word) {
   PrcRecord routine = word.routine;
   if (!routineHeaderReady(routine)) throw Unsure{};
   switch (routine.kind) {
-    case RoutineKind::script: scriptCall(routine); return;
-    case RoutineKind::system: libraryCall(routine); return;
+    case RoutineKind::script: scriptCall(routine); return -1;
+    case RoutineKind::system: return libraryCall(routine);
     case RoutineKind::external:
       // Bound at its first call, which may find the declaration wrong:
       // that call is left to the text path.
       if (!interpreter_.bindsWithoutError(routine)) throw Unsure{};
-      libraryCall(routine);
-      return;
-    case RoutineKind::fileProcedure: fileProcedure(routine); return;
+      return libraryCall(routine);
+    case RoutineKind::fileProcedure: fileProcedure(routine); return -1;
   }
+  return -1;
 }
 
 void RoutineCompiler::scriptCall(const PrcRecord& routine) {
@@ -499,8 +504,11 @@ void RoutineCompiler::scriptCall(const PrcRecord& routine) {
 
 // A registered function (or an EXTERNAL routine): its arguments into the
 // call area's slots, its callback; a function that reports failure is a
-// script error where the text path reads on to the ")".
-void RoutineCompiler::libraryCall(const PrcRecord& routine) {
+// script error where the text path reads on to the ")". The text
+// built-ins length, copy, pos, chr and ord run in place, leaving their
+// result in a register (and in their result slot, as the callback does):
+// the register, or -1 where the result is in the call area.
+std::int32_t RoutineCompiler::libraryCall(const PrcRecord& routine) {
   const std::shared_ptr<const ParameterList> parameters =
       interpreter_.parameterLists_.of(routine, *interpreter_.prmTable, interpreter_.routineGeneration_);
   const bool hasArguments = routine.paramCount != 0;
@@ -539,11 +547,51 @@ void RoutineCompiler::libraryCall(const PrcRecord& routine) {
     site.arguments.push_back(source);
     if (peekIs(tok::comma)) next();
   }
-  program_->calls.push_back(std::move(site));
-  emit(Op::callLibrary, static_cast<std::int32_t>(program_->calls.size() - 1), 0, 0, 0, placeHere());
-  if (hasArguments) expect(tok::closeParen);
   numbers_ = numbers;
   texts_ = texts;
+  const std::int32_t inPlace = builtinInPlace(site);
+  if (inPlace == kNoBuiltin) {
+    program_->calls.push_back(std::move(site));
+    emit(Op::callLibrary, static_cast<std::int32_t>(program_->calls.size() - 1), 0, 0, 0, placeHere());
+  }
+  if (hasArguments) expect(tok::closeParen);
+  return inPlace == kNoBuiltin ? -1 : inPlace;
+}
+
+// A text built-in, run in place on its arguments' registers; the register
+// of its result, or kNoBuiltin for any other function.
+std::int32_t RoutineCompiler::builtinInPlace(const CallSite& site) {
+  const SystemCallback callback = site.callback;
+  const auto& arguments = site.arguments;
+  for (const ArgumentSource& argument : arguments) {
+    if (argument.kind != ArgumentSource::Kind::number && argument.kind != ArgumentSource::Kind::text) return kNoBuiltin;
+  }
+  if (callback == &builtin::length && arguments.size() == 1) {
+    const std::int32_t r = numberRegister();
+    emit(Op::textLength, r, arguments[0].index);
+    return r;
+  }
+  if (callback == &builtin::copy && arguments.size() == 3) {
+    emit(Op::textCopy, arguments[0].index, arguments[1].index, arguments[2].index);
+    texts_ = arguments[0].index + 1;
+    return arguments[0].index;
+  }
+  if (callback == &builtin::pos && arguments.size() == 2) {
+    const std::int32_t r = numberRegister();
+    emit(Op::textPosition, r, arguments[0].index, arguments[1].index);
+    return r;
+  }
+  if (callback == &builtin::chr && arguments.size() == 1) {
+    const std::int32_t r = textRegister();
+    emit(Op::character, r, arguments[0].index);
+    return r;
+  }
+  if (callback == &builtin::ord && arguments.size() == 1) {
+    const std::int32_t r = numberRegister();
+    emit(Op::characterCode, r, arguments[0].index);
+    return r;
+  }
+  return kNoBuiltin;
 }
 
 // The file procedures read their own arguments (interp/statements/

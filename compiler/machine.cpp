@@ -9,6 +9,7 @@
 #include "interp/interpreter.h"
 #include "interp/relations.h"
 #include "lang/number_text.h"
+#include "lang/text_functions.h"
 #include "platform/arithmetic.h"
 #include "platform/console.h"
 #include "platform/io_result.h"
@@ -69,290 +70,334 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
 
 // ---- the loop ----
 
+// Each instruction's handler ends by going straight to the next one's
+// (a table of label addresses, indexed by the instruction); the handlers
+// that leave the frame (a call, the text path) go back to `reload`, where
+// the running frame's registers are looked up again.
+#define KAVRIN_NEXT() goto* handlers[static_cast<std::size_t>((i = &code[pc++])->op)]
+#define KAVRIN_HANDLER(name) op_##name:
+#define KAVRIN_ALLOCATES() faultPc_ = pc - 1
+#define KAVRIN_BACKWARDS()                          \
+  do {                                              \
+    endProgramOnStopSignal();                       \
+    if (in.countsStatements) in.statementStarting(); \
+  } while (false)
+
 void ProgramMachine::execute(std::size_t bottom) {
+  static const void* const handlers[] = {
+#define KAVRIN_OP_LABEL(name) &&op_##name,
+      KAVRIN_INSTRUCTIONS(KAVRIN_OP_LABEL)
+#undef KAVRIN_OP_LABEL
+  };
   Interpreter& in = interpreter_;
+  CallArea& area = in.callArea;
   try {
-    for (;;) {
-      ActiveFrame& f = frames_.back();
-      const Program& program = *f.program;
-      const Instruction* code = program.code.data();
-      double* n = numbers_.data() + f.numberBase;
-      std::string* t = texts_.data() + f.textBase;
-      void** slots = f.block->addresses.data();
-      const GlobalRef* globals = program.globals.data();
-      CallArea& area = in.callArea;
-      std::int32_t pc = f.pc;
-      faultProgram_ = &program;
-      bool running = true;
-      while (running) {
-        const Instruction& i = code[pc++];
-        switch (i.op) {
-          case Op::number: n[i.a] = program.numbers[static_cast<std::size_t>(i.b)]; break;
-          case Op::loadLocal: n[i.a] = readValue(i.x, slots[i.b]); break;
-          case Op::loadGlobal: n[i.a] = readValue(i.x, globals[i.b].address); break;
-          case Op::add:
-            if (const ArithmeticFault e = roundedChecked(n[i.b] + n[i.c], n[i.a])) fault(pc - 1, e);
-            break;
-          case Op::subtract:
-            if (const ArithmeticFault e = roundedChecked(n[i.b] - n[i.c], n[i.a])) fault(pc - 1, e);
-            break;
-          case Op::multiply:
-            if (const ArithmeticFault e = roundedChecked(n[i.b] * n[i.c], n[i.a])) fault(pc - 1, e);
-            break;
-          case Op::addConstant:
-            if (const ArithmeticFault e = roundedChecked(n[i.b] + program.numbers[static_cast<std::size_t>(i.c)], n[i.a])) {
-              fault(pc - 1, e);
-            }
-            break;
-          case Op::subtractConstant:
-            if (const ArithmeticFault e = roundedChecked(n[i.b] - program.numbers[static_cast<std::size_t>(i.c)], n[i.a])) {
-              fault(pc - 1, e);
-            }
-            break;
-          case Op::multiplyConstant:
-            if (const ArithmeticFault e = roundedChecked(n[i.b] * program.numbers[static_cast<std::size_t>(i.c)], n[i.a])) {
-              fault(pc - 1, e);
-            }
-            break;
-          case Op::divide:
-            if (const ArithmeticFault e = quotientChecked(n[i.b], n[i.c], n[i.a])) fault(pc - 1, e);
-            break;
-          case Op::remainder:
-            if (const ArithmeticFault e = remainderChecked(n[i.b], n[i.c], n[i.a])) fault(pc - 1, e);
-            break;
-          case Op::power:
-            if (const ArithmeticFault e = powerChecked(n[i.b], n[i.c], n[i.a])) fault(pc - 1, e);
-            break;
-          case Op::negate: n[i.a] = negateReal(n[i.b]); break;
-          case Op::compare: n[i.a] = truth(relationHolds(i.x, n[i.b], n[i.c])); break;
-          case Op::compareConstant:
-            n[i.a] = truth(relationHolds(i.x, n[i.b], program.numbers[static_cast<std::size_t>(i.c)]));
-            break;
-          case Op::both: n[i.a] = truth(n[i.b] != 0.0 && n[i.c] != 0.0); break;
-          case Op::either: n[i.a] = truth(n[i.b] != 0.0 || n[i.c] != 0.0); break;
-          case Op::exclusive: n[i.a] = truth((n[i.b] != 0.0) != (n[i.c] != 0.0)); break;
-          case Op::invert: n[i.a] = truth(n[i.b] == 0.0); break;
-          case Op::sameTruth: n[i.a] = truth((n[i.b] != 0.0) == (n[i.c] != 0.0)); break;
-          case Op::otherTruth: n[i.a] = truth((n[i.b] != 0.0) != (n[i.c] != 0.0)); break;
+  reload:
+    ActiveFrame* f = &frames_.back();
+    const Program* program = f->program;
+    const Instruction* code = program->code.data();
+    const double* constants = program->numbers.data();
+    double* n = numbers_.data() + f->numberBase;
+    std::string* t = texts_.data() + f->textBase;
+    void** slots = f->block->addresses.data();
+    const GlobalRef* globals = program->globals.data();
+    std::int32_t pc = f->pc;
+    const Instruction* i = nullptr;
+    faultProgram_ = program;
+    KAVRIN_NEXT();
 
-          case Op::text:
-            faultPc_ = pc - 1;
-           t[i.a] = program.texts[static_cast<std::size_t>(i.b)]; break;
-          case Op::loadLocalText:
-            faultPc_ = pc - 1;
-           readText(i.x, slots[i.b], t[i.a]); break;
-          case Op::loadGlobalText:
-            faultPc_ = pc - 1;
-           readText(i.x, globals[i.b].address, t[i.a]); break;
-          case Op::indexLocalString:
-          case Op::indexGlobalString: {
-            faultPc_ = pc - 1;
-            const auto* storage = static_cast<const std::uint8_t*>(
-                i.op == Op::indexLocalString ? slots[i.b] : globals[i.b].address);
-            std::int32_t position = 0;
-            if (truncatedChecked(n[i.c], position) != noFault) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-            if (position < 0 || position > static_cast<std::int32_t>(limits::stringLength)) {
-              fault(pc - 1, runtime_codes::rangeCheck);
-            }
-            t[i.a].assign(1, static_cast<char>(storage[position]));
-            break;
-          }
-          case Op::concatenate:
-            faultPc_ = pc - 1;
-           t[i.a] += t[i.b]; break;
-          case Op::compareTexts: n[i.a] = truth(relationHolds(i.x, t[i.b], t[i.c])); break;
+    KAVRIN_HANDLER(number) n[i->a] = constants[i->b]; KAVRIN_NEXT();
+#define KAVRIN_LOAD(type)                                                                      \
+    KAVRIN_HANDLER(loadLocal##type) n[i->a] = read##type(slots[i->b]); KAVRIN_NEXT();           \
+    KAVRIN_HANDLER(loadGlobal##type) n[i->a] = read##type(globals[i->b].address); KAVRIN_NEXT();
+    KAVRIN_NUMBER_TYPES(KAVRIN_LOAD)
+#undef KAVRIN_LOAD
+#define KAVRIN_STORE(type)                                                                                      \
+    KAVRIN_HANDLER(storeLocal##type)                                                                            \
+    if (!store##type(slots[i->a], n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);             \
+    KAVRIN_NEXT();                                                                                              \
+    KAVRIN_HANDLER(storeGlobal##type)                                                                           \
+    if (!store##type(globals[i->a].address, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);   \
+    KAVRIN_NEXT();
+    KAVRIN_NUMBER_TYPES(KAVRIN_STORE)
+#undef KAVRIN_STORE
+#define KAVRIN_ROUNDED(name, expression)                                       \
+    KAVRIN_HANDLER(name)                                                       \
+    if (const ArithmeticFault e = roundedChecked(expression, n[i->a])) fault(pc - 1, e); \
+    KAVRIN_NEXT();
+    KAVRIN_ROUNDED(add, n[i->b] + n[i->c])
+    KAVRIN_ROUNDED(subtract, n[i->b] - n[i->c])
+    KAVRIN_ROUNDED(multiply, n[i->b] * n[i->c])
+    KAVRIN_ROUNDED(addConstant, n[i->b] + constants[i->c])
+    KAVRIN_ROUNDED(subtractConstant, n[i->b] - constants[i->c])
+    KAVRIN_ROUNDED(multiplyConstant, n[i->b] * constants[i->c])
+#undef KAVRIN_ROUNDED
+    KAVRIN_HANDLER(divide)
+    if (const ArithmeticFault e = quotientChecked(n[i->b], n[i->c], n[i->a])) fault(pc - 1, e);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(remainder)
+    if (const ArithmeticFault e = remainderChecked(n[i->b], n[i->c], n[i->a])) fault(pc - 1, e);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(power)
+    if (const ArithmeticFault e = powerChecked(n[i->b], n[i->c], n[i->a])) fault(pc - 1, e);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(negate) n[i->a] = negateReal(n[i->b]); KAVRIN_NEXT();
+    KAVRIN_HANDLER(compare) n[i->a] = truth(relationHolds(i->x, n[i->b], n[i->c])); KAVRIN_NEXT();
+    KAVRIN_HANDLER(compareConstant) n[i->a] = truth(relationHolds(i->x, n[i->b], constants[i->c])); KAVRIN_NEXT();
+    KAVRIN_HANDLER(both) n[i->a] = truth(n[i->b] != 0.0 && n[i->c] != 0.0); KAVRIN_NEXT();
+    KAVRIN_HANDLER(either) n[i->a] = truth(n[i->b] != 0.0 || n[i->c] != 0.0); KAVRIN_NEXT();
+    KAVRIN_HANDLER(exclusive) n[i->a] = truth((n[i->b] != 0.0) != (n[i->c] != 0.0)); KAVRIN_NEXT();
+    KAVRIN_HANDLER(invert) n[i->a] = truth(n[i->b] == 0.0); KAVRIN_NEXT();
+    KAVRIN_HANDLER(sameTruth) n[i->a] = truth((n[i->b] != 0.0) == (n[i->c] != 0.0)); KAVRIN_NEXT();
+    KAVRIN_HANDLER(otherTruth) n[i->a] = truth((n[i->b] != 0.0) != (n[i->c] != 0.0)); KAVRIN_NEXT();
 
-          case Op::storeLocal:
-            if (!storeValue(i.x, slots[i.a], n[i.b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-            break;
-          case Op::storeGlobal:
-            if (!storeValue(i.x, globals[i.a].address, n[i.b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-            break;
-          case Op::storeLocalText: storeText(i.x, slots[i.a], t[i.b]); break;
-          case Op::storeGlobalText: storeText(i.x, globals[i.a].address, t[i.b]); break;
-          case Op::appendLocalPchar:
-          case Op::appendGlobalPchar: {
-            faultPc_ = pc - 1;
-            auto& pchar = *static_cast<PcharStorage*>(i.op == Op::appendLocalPchar ? slots[i.a] : globals[i.a].address);
-            if (!pchar.present) pchar.text.clear();
-            pchar.text += t[i.b];
-            pchar.present = true;
-            break;
-          }
-          case Op::clearLocal: clearStorage(program.slots[static_cast<std::size_t>(i.a)].type, slots[i.a]); break;
-          case Op::declareLocal:
-            f.pc = pc;
-            faultPc_ = pc - 1;
-            declareLocal(i.a, i.place);
-            break;
+    KAVRIN_HANDLER(text)
+    KAVRIN_ALLOCATES();
+    t[i->a] = program->texts[static_cast<std::size_t>(i->b)];
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(loadLocalText)
+    KAVRIN_ALLOCATES();
+    readText(i->x, slots[i->b], t[i->a]);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(loadGlobalText)
+    KAVRIN_ALLOCATES();
+    readText(i->x, globals[i->b].address, t[i->a]);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(indexLocalString)
+    KAVRIN_HANDLER(indexGlobalString) {
+      const auto* storage =
+          static_cast<const std::uint8_t*>(i->op == Op::indexLocalString ? slots[i->b] : globals[i->b].address);
+      std::int32_t position = 0;
+      if (truncatedChecked(n[i->c], position) != noFault) fault(pc - 1, runtime_codes::invalidFloatingOperation);
+      if (position < 0 || position > static_cast<std::int32_t>(limits::stringLength)) {
+        fault(pc - 1, runtime_codes::rangeCheck);
+      }
+      t[i->a].assign(1, static_cast<char>(storage[position]));
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(concatenate)
+    KAVRIN_ALLOCATES();
+    t[i->a] += t[i->b];
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(compareTexts) n[i->a] = truth(relationHolds(i->x, t[i->b], t[i->c])); KAVRIN_NEXT();
 
-          case Op::jump:
-            if (i.a < pc) {
-              endProgramOnStopSignal();
-              if (in.countsStatements) in.statementStarting();
-            }
-            pc = i.a;
-            break;
-          case Op::jumpIfFalse:
-            if (n[i.b] == 0.0) {
-              if (i.a < pc) {
-                endProgramOnStopSignal();
-                if (in.countsStatements) in.statementStarting();
-              }
-              pc = i.a;
-            }
-            break;
-          case Op::jumpIfTrue:
-            if (n[i.b] != 0.0) pc = i.a;
-            break;
-          case Op::forEnter: {
-            const Construct& loop = program.constructs[static_cast<std::size_t>(i.b)];
-            const double value = readValue(static_cast<std::uint8_t>(loop.variableType),
-                                           variableAddress(f, loop.globalVariable, loop.variable));
-            const double limit = n[loop.limitRegister];
-            if (!(n[loop.stepRegister] > 0.0 ? value <= limit : value >= limit)) pc = i.a;
-            break;
-          }
-          case Op::forNext: {
-            endProgramOnStopSignal();
-            if (in.countsStatements) in.statementStarting();
-            const Construct& loop = program.constructs[static_cast<std::size_t>(i.b)];
-            const auto type = static_cast<std::uint8_t>(loop.variableType);
-            void* storage = variableAddress(f, loop.globalVariable, loop.variable);
-            const double step = n[loop.stepRegister];
-            double value = 0.0;
-            if (const ArithmeticFault e = roundedChecked(readValue(type, storage) + step, value)) fault(pc - 1, e);
-            if (!storeValue(type, storage, value)) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-            value = readValue(type, storage);
-            const double limit = n[loop.limitRegister];
-            if (step > 0.0 ? value <= limit : value >= limit) pc = i.a;
-            break;
-          }
+    KAVRIN_HANDLER(storeLocalText) storeText(i->x, slots[i->a], t[i->b]); KAVRIN_NEXT();
+    KAVRIN_HANDLER(storeGlobalText) storeText(i->x, globals[i->a].address, t[i->b]); KAVRIN_NEXT();
+    KAVRIN_HANDLER(appendLocalPchar)
+    KAVRIN_HANDLER(appendGlobalPchar) {
+      KAVRIN_ALLOCATES();
+      auto& pchar = *static_cast<PcharStorage*>(i->op == Op::appendLocalPchar ? slots[i->a] : globals[i->a].address);
+      if (!pchar.present) pchar.text.clear();
+      pchar.text += t[i->b];
+      pchar.present = true;
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(clearLocal) clearStorage(program->slots[static_cast<std::size_t>(i->a)].type, slots[i->a]); KAVRIN_NEXT();
+    KAVRIN_HANDLER(declareLocal)
+    f->pc = pc;
+    KAVRIN_ALLOCATES();
+    declareLocal(i->a, i->place);
+    KAVRIN_NEXT();
 
-          case Op::checkDepth:
-            if (in.callDepth >= Interpreter::maxCallDepth) fault(pc - 1, runtime_codes::stackOverflow);
-            break;
-          case Op::call: {
-            f.pc = pc;
-            faultPc_ = pc - 1;
-            const CallSite& site = program.calls[static_cast<std::size_t>(i.a)];
-            endProgramOnStopSignal();
-            if (CompiledRoutine* callee = routines_.callStarting(site.record)) {
-              callCompiled(site, *callee);
-            } else {
-              callThroughText(site);
-            }
-            running = false;
-            break;
-          }
-          case Op::callLibrary:
-            f.pc = pc;
-            faultPc_ = pc - 1;
-            callLibrary(program.calls[static_cast<std::size_t>(i.a)]);
-            break;
-          case Op::result:
-            if (const ArithmeticFault e = readResult(i.x, area, n[i.a])) fault(pc - 1, e);
-            break;
-          case Op::resultText:
-            faultPc_ = pc - 1;
-           readResultText(i.x, area, t[i.a]); break;
-          case Op::setResult:
-            if (!storeResult(i.x, area, n[i.b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-            break;
-          case Op::setResultText: storeResultText(i.x, area, t[i.b]); break;
-          case Op::endRoutine:
-            f.pc = pc;
-            faultPc_ = pc - 1;
-            if (f.placed) standAtInstruction(pc - 1);
-            if (endFrame()) {
-              faultProgram_ = nullptr;
-              return;
-            }
-            running = false;
-            break;
+    KAVRIN_HANDLER(jump)
+    if (i->a < pc) KAVRIN_BACKWARDS();
+    pc = i->a;
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(jumpIfFalse)
+    if (n[i->b] == 0.0) {
+      if (i->a < pc) KAVRIN_BACKWARDS();
+      pc = i->a;
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(jumpUnless)
+    if (!relationHolds(i->x, n[i->b], n[i->c])) {
+      if (i->a < pc) KAVRIN_BACKWARDS();
+      pc = i->a;
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(jumpUnlessConstant)
+    if (!relationHolds(i->x, n[i->b], constants[i->c])) {
+      if (i->a < pc) KAVRIN_BACKWARDS();
+      pc = i->a;
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(forEnter) {
+      const Construct& loop = program->constructs[static_cast<std::size_t>(i->b)];
+      const double value = readValue(static_cast<std::uint8_t>(loop.variableType),
+                                     variableAddress(*f, loop.globalVariable, loop.variable));
+      const double limit = n[loop.limitRegister];
+      if (!(n[loop.stepRegister] > 0.0 ? value <= limit : value >= limit)) pc = i->a;
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(forNext) {
+      KAVRIN_BACKWARDS();
+      const Construct& loop = program->constructs[static_cast<std::size_t>(i->b)];
+      const auto type = static_cast<std::uint8_t>(loop.variableType);
+      void* storage = variableAddress(*f, loop.globalVariable, loop.variable);
+      const double step = n[loop.stepRegister];
+      double value = 0.0;
+      if (const ArithmeticFault e = roundedChecked(readValue(type, storage) + step, value)) fault(pc - 1, e);
+      if (!storeValue(type, storage, value)) fault(pc - 1, runtime_codes::invalidFloatingOperation);
+      value = readValue(type, storage);
+      const double limit = n[loop.limitRegister];
+      if (step > 0.0 ? value <= limit : value >= limit) pc = i->a;
+    }
+    KAVRIN_NEXT();
 
-          case Op::writeNumber:
-          case Op::writeText: {
-            faultPc_ = pc - 1;
-            const double width = i.c >= 0 ? n[i.c] : -1.0;
-            std::string formatted;
-            std::int32_t padTo = 0;
-            if (width >= 0.0) {
-              if (truncatedChecked(width, padTo) != noFault) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-            }
-            if (i.op == Op::writeNumber) {
-              formatted = width >= 0.0 ? formatWhole(n[i.b], 0) : formatReal(n[i.b]);
-            }
-            const std::string& text = i.op == Op::writeNumber ? formatted : t[i.b];
-            if (width >= 0.0 && padTo > 0 && static_cast<std::size_t>(padTo) > text.size()) {
-              consoleWrite(std::string(static_cast<std::size_t>(padTo) - text.size(), ' '));
-              if (consoleFailed()) fault(pc - 1, io_codes::diskWriteError);
-            }
-            consoleWrite(text);
-            if (consoleFailed()) fault(pc - 1, io_codes::diskWriteError);
-            break;
-          }
-          case Op::writeNewLine:
-            faultPc_ = pc - 1;
-            consoleWrite("\n");
-            if (consoleFailed()) fault(pc - 1, io_codes::diskWriteError);
-            break;
-
-          case Op::fromText:
-            f.pc = pc;
-            faultProgram_ = nullptr;
-            runFromText(i.a);
-            running = false;
-            break;
-          case Op::leave:
-            f.pc = pc;
-            faultProgram_ = nullptr;
-            if (leaveToText(i.a)) {
-              faultProgram_ = nullptr;
-              return;
-            }
-            running = false;
-            break;
-          case Op::raise:
-            faultProgram_ = nullptr;
-            standAt(program, program.places[static_cast<std::size_t>(i.b)]);
-            in.raise(static_cast<ScriptError>(i.a), program.texts[static_cast<std::size_t>(i.c)]);
-
-          case Op::move: n[i.a] = n[i.b]; break;
-          case Op::convert:
-            if (!convertNumber(i.x, n[i.b], n[i.a])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-            break;
-          case Op::checkChar:
-            if (t[i.a].size() != 1) {
-              faultProgram_ = nullptr;
-              standAtInstruction(pc - 1);
-              in.raise(ScriptError::charExpressionExpected);
-            }
-            break;
-          case Op::stepLocal:
-          case Op::stepGlobal: {
-            double amount = i.b >= 0 ? n[i.b] : 1.0;
-            if (i.c != 0) amount = negateReal(amount);
-            void* storage = i.op == Op::stepLocal ? slots[i.a] : globals[i.a].address;
-            if (const ArithmeticFault e = stepNumber(i.x, storage, amount)) fault(pc - 1, e);
-            break;
-          }
-          case Op::endOfLocalFile:
-          case Op::endOfGlobalFile: {
-            auto& file = *static_cast<TextFile*>(i.op == Op::endOfLocalFile ? slots[i.a] : globals[i.a].address);
-            bool atEnd = false;
-            if (const int e = file.atEnd(atEnd)) fault(pc - 1, e);
-            area.booleanResult = atEnd ? 1 : 0;
-            break;
-          }
-        }
+    KAVRIN_HANDLER(checkDepth)
+    if (in.callDepth >= Interpreter::maxCallDepth) fault(pc - 1, runtime_codes::stackOverflow);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(call) {
+      f->pc = pc;
+      KAVRIN_ALLOCATES();
+      const CallSite& site = program->calls[static_cast<std::size_t>(i->a)];
+      endProgramOnStopSignal();
+      if (in.countsStatements) in.statementStarting();
+      if (CompiledRoutine* callee = routines_.callStarting(site.record)) {
+        callCompiled(site, *callee);
+      } else {
+        callThroughText(site);
       }
     }
+    goto reload;
+    KAVRIN_HANDLER(callLibrary)
+    f->pc = pc;
+    KAVRIN_ALLOCATES();
+    callLibrary(program->calls[static_cast<std::size_t>(i->a)]);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(result)
+    if (const ArithmeticFault e = readResult(i->x, area, n[i->a])) fault(pc - 1, e);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(resultText)
+    KAVRIN_ALLOCATES();
+    readResultText(i->x, area, t[i->a]);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(setResult)
+    if (!storeResult(i->x, area, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(setResultText) storeResultText(i->x, area, t[i->b]); KAVRIN_NEXT();
+    KAVRIN_HANDLER(endRoutine)
+    f->pc = pc;
+    KAVRIN_ALLOCATES();
+    if (f->placed) standAtInstruction(pc - 1);
+    if (endFrame()) {
+      faultProgram_ = nullptr;
+      return;
+    }
+    goto reload;
+
+    KAVRIN_HANDLER(textLength) {
+      const std::size_t length = std::min(t[i->b].size(), limits::stringLength);
+      area.byteResult = static_cast<std::uint8_t>(length);
+      n[i->a] = static_cast<double>(length);
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(textCopy) {
+      KAVRIN_ALLOCATES();
+      std::string& text = t[i->a];
+      if (text.size() > limits::stringLength) text.resize(limits::stringLength);
+      const std::string_view copied =
+          copiedText(text, static_cast<std::uint8_t>(n[i->b]), static_cast<std::uint8_t>(n[i->c]));
+      area.stringResult.assign(copied);
+      text.assign(area.stringResult);
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(textPosition) {
+      const std::string_view sub = std::string_view(t[i->b]).substr(0, limits::stringLength);
+      const std::string_view text = std::string_view(t[i->c]).substr(0, limits::stringLength);
+      area.byteResult = positionOf(sub, text);
+      n[i->a] = area.byteResult;
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(character)
+    area.charResult = static_cast<std::uint8_t>(n[i->b]);
+    t[i->a].assign(1, static_cast<char>(area.charResult));
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(characterCode)
+    area.byteResult = static_cast<std::uint8_t>(t[i->b][0]);
+    n[i->a] = area.byteResult;
+    KAVRIN_NEXT();
+
+    KAVRIN_HANDLER(writeNumber)
+    KAVRIN_HANDLER(writeText) {
+      KAVRIN_ALLOCATES();
+      const double width = i->c >= 0 ? n[i->c] : -1.0;
+      std::int32_t padTo = 0;
+      if (width >= 0.0 && truncatedChecked(width, padTo) != noFault) {
+        fault(pc - 1, runtime_codes::invalidFloatingOperation);
+      }
+      std::string formatted;
+      if (i->op == Op::writeNumber) formatted = width >= 0.0 ? formatWhole(n[i->b], 0) : formatReal(n[i->b]);
+      const std::string& text = i->op == Op::writeNumber ? formatted : t[i->b];
+      if (width >= 0.0 && padTo > 0 && static_cast<std::size_t>(padTo) > text.size()) {
+        consoleWrite(std::string(static_cast<std::size_t>(padTo) - text.size(), ' '));
+        if (consoleFailed()) fault(pc - 1, io_codes::diskWriteError);
+      }
+      consoleWrite(text);
+      if (consoleFailed()) fault(pc - 1, io_codes::diskWriteError);
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(writeNewLine)
+    KAVRIN_ALLOCATES();
+    consoleWrite("\n");
+    if (consoleFailed()) fault(pc - 1, io_codes::diskWriteError);
+    KAVRIN_NEXT();
+
+    KAVRIN_HANDLER(fromText)
+    f->pc = pc;
+    faultProgram_ = nullptr;
+    runFromText(i->a);
+    goto reload;
+    KAVRIN_HANDLER(leave)
+    f->pc = pc;
+    faultProgram_ = nullptr;
+    if (leaveToText(i->a)) {
+      faultProgram_ = nullptr;
+      return;
+    }
+    goto reload;
+    KAVRIN_HANDLER(raise)
+    faultProgram_ = nullptr;
+    standAt(*program, program->places[static_cast<std::size_t>(i->b)]);
+    in.raise(static_cast<ScriptError>(i->a), program->texts[static_cast<std::size_t>(i->c)]);
+
+    KAVRIN_HANDLER(move) n[i->a] = n[i->b]; KAVRIN_NEXT();
+    KAVRIN_HANDLER(convert)
+    if (!convertNumber(i->x, n[i->b], n[i->a])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(checkChar)
+    if (t[i->a].size() != 1) {
+      faultProgram_ = nullptr;
+      standAtInstruction(pc - 1);
+      in.raise(ScriptError::charExpressionExpected);
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(stepLocal)
+    KAVRIN_HANDLER(stepGlobal) {
+      double amount = i->b >= 0 ? n[i->b] : 1.0;
+      if (i->c != 0) amount = negateReal(amount);
+      void* storage = i->op == Op::stepLocal ? slots[i->a] : globals[i->a].address;
+      if (const ArithmeticFault e = stepNumber(i->x, storage, amount)) fault(pc - 1, e);
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(endOfLocalFile)
+    KAVRIN_HANDLER(endOfGlobalFile) {
+      auto& file = *static_cast<TextFile*>(i->op == Op::endOfLocalFile ? slots[i->a] : globals[i->a].address);
+      bool atEnd = false;
+      if (const int e = file.atEnd(atEnd)) fault(pc - 1, e);
+      area.booleanResult = atEnd ? 1 : 0;
+    }
+    KAVRIN_NEXT();
   } catch (...) {
     faultProgram_ = nullptr;
     while (frames_.size() > bottom) dropFrame();
     throw;
   }
 }
+
+#undef KAVRIN_NEXT
+#undef KAVRIN_HANDLER
+#undef KAVRIN_ALLOCATES
+#undef KAVRIN_BACKWARDS
 
 }  // namespace kvn

@@ -23,62 +23,97 @@
 
 namespace kvn {
 
+// The instructions, in one list from which the enumeration, the machine's
+// dispatch table and the listing's names are made. Unless said otherwise,
+// a is the destination register and b, c the operand registers.
+#define KAVRIN_NUMBER_TYPES(X) X(Real) X(Integer) X(Word) X(Byte) X(Longint) X(Boolean) X(Pointer)
+#define KAVRIN_TYPED(X, family) \
+  X(family##Real) X(family##Integer) X(family##Word) X(family##Byte) X(family##Longint) X(family##Boolean) X(family##Pointer)
+#define KAVRIN_INSTRUCTIONS(X)                                                                          \
+  /* numbers */                                                                                         \
+  X(number)           /* b: constant */                                                                \
+  KAVRIN_TYPED(X, loadLocal)   /* b: slot */                                                           \
+  KAVRIN_TYPED(X, loadGlobal)  /* b: global */                                                         \
+  X(add) X(subtract) X(multiply) X(divide) X(remainder) X(power)                                      \
+  X(addConstant) X(subtractConstant) X(multiplyConstant) /* c: constant */                            \
+  X(negate)                                                                                             \
+  X(compare)          /* x: relation */                                                                \
+  X(compareConstant)  /* c: constant, x: relation */                                                   \
+  X(both) X(either) X(exclusive) X(invert) X(sameTruth) X(otherTruth)                                  \
+  /* texts: a is a text register */                                                                    \
+  X(text)             /* b: text constant */                                                           \
+  X(loadLocalText)    /* b: slot, x: type (STRING, PCHAR, CHAR) */                                      \
+  X(loadGlobalText)                                                                                     \
+  X(indexLocalString) /* b: slot, c: index register */                                                 \
+  X(indexGlobalString)                                                                                  \
+  X(concatenate)      /* a += b */                                                                     \
+  X(compareTexts)     /* a: number register, b, c: text registers, x: relation */                       \
+  /* stores: a is a slot or a global, b the register */                                                \
+  KAVRIN_TYPED(X, storeLocal)                                                                           \
+  KAVRIN_TYPED(X, storeGlobal)                                                                          \
+  X(storeLocalText) X(storeGlobalText) /* x: type (STRING, PCHAR, CHAR) */                             \
+  X(appendLocalPchar) X(appendGlobalPchar) /* a PCHAR's own text grows by text register b */          \
+  X(clearLocal)       /* a: slot: new, cleared storage (a declaration) */                               \
+  X(declareLocal)     /* a: slot: the declared local is now one of the level's variables */             \
+  /* control: a is the target */                                                                       \
+  X(jump)                                                                                               \
+  X(jumpIfFalse)      /* b: register */                                                                \
+  X(jumpUnless)       /* the relation x of registers b and c does not hold */                           \
+  X(jumpUnlessConstant) /* ... of register b and constant c */                                         \
+  X(forEnter)         /* b: loop; to a when the first test fails */                                    \
+  X(forNext)          /* b: loop; back to a while the test holds */                                    \
+  /* calls */                                                                                          \
+  X(checkDepth)       /* a call is about to be made: one more would be too deep */                     \
+  X(call)             /* a: call site of a script routine */                                           \
+  X(callLibrary)      /* a: call site of a registered function */                                      \
+  X(result)           /* x: type: the number a function left */                                        \
+  X(resultText)       /* a: text register, x: type */                                                  \
+  X(setResult)        /* b: register, x: type: the running function's result */                       \
+  X(setResultText)    /* b: text register, x: type */                                                  \
+  X(endRoutine)                                                                                         \
+  /* built-in functions run in place: their result slot is set too */                                  \
+  X(textLength)       /* a = length of text b (as a STRING holds it) */                                 \
+  X(textCopy)         /* text a = copy(text a, register b, register c) */                              \
+  X(textPosition)     /* a = pos(text b, text c) */                                                    \
+  X(character)        /* text a = chr(register b) */                                                   \
+  X(characterCode)    /* a = ord(text b) */                                                            \
+  /* console output */                                                                                 \
+  X(writeNumber)      /* b: register, c: width register or -1 */                                       \
+  X(writeText)        /* b: text register, c: width register or -1 */                                  \
+  X(writeNewLine)                                                                                       \
+  /* the text path */                                                                                  \
+  X(fromText)         /* a: statement: read and run it from its text, then go on */                     \
+  X(leave)            /* a: statement: the text path takes over from there */                          \
+  X(raise)            /* a: script error number, b: place, c: text constant */                         \
+  /* register moves */                                                                                 \
+  X(move)             /* a = b */                                                                      \
+  X(convert)          /* a = b stored by the rules of type x (an argument's) */                        \
+  X(checkChar)        /* a: text register that must hold exactly one character */                       \
+  /* file procedures */                                                                                \
+  X(stepLocal) X(stepGlobal) /* inc and dec: a: variable, b: amount or -1, c: 1 to go down; x: type */  \
+  X(endOfLocalFile) X(endOfGlobalFile) /* eof: a: TEXT variable */
+
 enum class Op : std::uint8_t {
-  // numbers: a = destination register
-  number,         // b: constant
-  loadLocal,      // b: slot, x: type
-  loadGlobal,     // b: global, x: type
-  add, subtract, multiply, divide, remainder, power,  // b, c: operand registers
-  addConstant, subtractConstant, multiplyConstant,      // b: register, c: constant
-  negate,         // b
-  compare,        // b, c; x: relation
-  compareConstant,  // b, c: constant; x: relation
-  both, either, exclusive, invert, sameTruth, otherTruth,  // AND OR XOR NOT = <>
-  // texts: a = destination text register
-  text,           // b: text constant
-  loadLocalText,  // b: slot, x: type (STRING, PCHAR, CHAR)
-  loadGlobalText,
-  indexLocalString,   // b: slot, c: index register
-  indexGlobalString,
-  concatenate,    // a += b
-  compareTexts,   // a: number register, b, c: text registers, x: relation
-  // stores: a = slot or global, b = register
-  storeLocal, storeGlobal,              // x: type (numbers, BOOLEAN, POINTER)
-  storeLocalText, storeGlobalText,      // x: type (STRING, PCHAR, CHAR)
-  appendLocalPchar, appendGlobalPchar,  // a PCHAR's own text grows by text register b
-  clearLocal,     // a: slot: new, cleared storage (a declaration)
-  declareLocal,   // a: slot: the declared local is now one of the level's variables
-  // control: a = target
-  jump,
-  jumpIfFalse,    // b: register
-  jumpIfTrue,
-  forEnter,       // b: loop; jumps to a when the first test fails
-  forNext,        // b: loop; jumps back to a while the test holds
-  // calls
-  checkDepth,     // a call is about to be made: one more would be too deep
-  call,           // a: call site (a script routine)
-  callLibrary,    // a: call site (a registered function)
-  result,         // a: number register, x: type: the result a function left
-  resultText,     // a: text register, x: type
-  setResult,      // b: number register, x: type: the running function's result
-  setResultText,  // b: text register, x: type
-  endRoutine,
-  // console output
-  writeNumber,    // b: register, c: width register or -1
-  writeText,      // b: text register, c: width register or -1
-  writeNewLine,
-  // the text path
-  fromText,       // a: statement: read and run it from its text, then go on here
-  leave,          // a: statement: the text path takes over from there
-  raise,          // a: script error number, b: place
-  // register moves
-  move,           // a = b
-  convert,        // a = b stored by the rules of type x into a number (an argument)
-  checkChar,      // a: text register that must hold exactly one character
-  // file procedures
-  stepLocal, stepGlobal,           // inc and dec: a: variable, b: amount register or -1, c: 1 to go down; x: type
-  endOfLocalFile, endOfGlobalFile, // eof: a: TEXT variable
+#define KAVRIN_OP_NAME(name) name,
+  KAVRIN_INSTRUCTIONS(KAVRIN_OP_NAME)
+#undef KAVRIN_OP_NAME
 };
+
+// The instruction of a family of typed ones (loadLocalReal ...
+// loadLocalPointer) for a variable of the type: numbers, BOOLEAN, POINTER.
+inline Op typedOp(Op family, ValueType type) {
+  int offset = 0;
+  switch (type) {
+    case ValueType::real: offset = 0; break;
+    case ValueType::integer: offset = 1; break;
+    case ValueType::word: offset = 2; break;
+    case ValueType::byte: offset = 3; break;
+    case ValueType::longint: offset = 4; break;
+    case ValueType::boolean: offset = 5; break;
+    default: offset = 6; break;
+  }
+  return static_cast<Op>(static_cast<int>(family) + offset);
+}
 
 struct Instruction {
   Op op = Op::jump;

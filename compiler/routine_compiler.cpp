@@ -287,6 +287,20 @@ std::int32_t RoutineCompiler::textConstant(const std::string& text) {
   return index;
 }
 
+// A jump taken when the truth value in `condition` is false; a comparison
+// made just before into that register becomes part of the jump.
+std::int32_t RoutineCompiler::jumpIfFalse(std::int32_t target, std::int32_t condition) {
+  if (!program_->code.empty()) {
+    Instruction& last = program_->code.back();
+    if ((last.op == Op::compare || last.op == Op::compareConstant) && last.a == condition) {
+      last.op = last.op == Op::compare ? Op::jumpUnless : Op::jumpUnlessConstant;
+      last.a = target;
+      return here() - 1;
+    }
+  }
+  return emit(Op::jumpIfFalse, target, condition);
+}
+
 // The operand in a register: a constant is loaded into a new one.
 std::int32_t RoutineCompiler::reg(const Number& operand) {
   if (!operand.constant) return operand.reg;

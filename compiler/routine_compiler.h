@@ -87,6 +87,7 @@ class RoutineCompiler {
   std::int32_t numberConstant(double value);
   std::int32_t textConstant(const std::string& text);
   std::int32_t reg(const Number& operand);
+  std::int32_t jumpIfFalse(std::int32_t target, std::int32_t condition);
 
   // ---- statements (statement_compiler.cpp) ----
   enum class Block : std::uint8_t { body, thenBranch, elseBranch, caseBranch };
@@ -146,9 +147,11 @@ class RoutineCompiler {
   std::int32_t valueOfType(ValueType type);
   // Calls inside expressions: the routine name was read; the result is
   // left where `result` instructions read it.
-  void invoke(const Word& routine);
+  std::int32_t invoke(const Word& routine);
   void scriptCall(const PrcRecord& routine);
-  void libraryCall(const PrcRecord& routine);
+  std::int32_t libraryCall(const PrcRecord& routine);
+  static constexpr std::int32_t kNoBuiltin = -2;
+  std::int32_t builtinInPlace(const CallSite& site);
   void fileProcedure(const PrcRecord& routine);
   std::int32_t functionNumber(ValueType type);
 

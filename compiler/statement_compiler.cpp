@@ -291,7 +291,7 @@ void RoutineCompiler::ifStatement(Block kind, std::int32_t construct) {
   header([&] { condition = truthExpression(); });
   if (peekIs(tok::kwThen)) next();
   if (peekIs(tok::kwBegin)) next();
-  const std::int32_t skipThen = emit(Op::jumpIfFalse, 0, condition);
+  const std::int32_t skipThen = jumpIfFalse(0, condition);
   numbers_ = condition;
   statements(Block::thenBranch, newConstruct(Construct::Kind::thenBranch, construct), 0);
   if (next().code == tok::kwElse) {
@@ -328,7 +328,7 @@ void RoutineCompiler::whileStatement(Block kind, std::int32_t construct) {
   loopResumes_[loop] = test;
   std::int32_t condition = 0;
   header([&] { condition = truthExpression(); });
-  const std::int32_t leave = emit(Op::jumpIfFalse, 0, condition);
+  const std::int32_t leave = jumpIfFalse(0, condition);
   numbers_ = condition;
   loopBody(kind, loop, tok::kwWend);
   emit(Op::jump, test);
@@ -353,7 +353,7 @@ void RoutineCompiler::forStatement(Block kind, std::int32_t construct) {
       c.variableType = variable.type;
     }
     const Number start = numericExpression();
-    emit(variable.global ? Op::storeGlobal : Op::storeLocal, variable.index, reg(start), 0,
+    emit(typedOp(variable.global ? Op::storeGlobalReal : Op::storeLocalReal, variable.type), variable.index, reg(start), 0,
          static_cast<std::uint8_t>(variable.type), placeHere());
     numbers_ = numbers;
     const int direction = next().code;
@@ -398,7 +398,7 @@ void RoutineCompiler::repeatStatement(Block kind, std::int32_t construct) {
   for (const std::int32_t jump : loopExits_[loop]) patch(jump, test);
   std::int32_t condition = 0;
   header([&] { condition = truthExpression(); });
-  emit(Op::jumpIfFalse, body, condition);
+  jumpIfFalse(body, condition);
   numbers_ = condition;
 }
 
@@ -462,7 +462,7 @@ void RoutineCompiler::switchStatement(Block kind, std::int32_t construct) {
         }
         expect(tok::colon);
       });
-      const std::int32_t skip = emit(Op::jumpIfFalse, 0, matches);
+      const std::int32_t skip = jumpIfFalse(0, matches);
       numbers_ = numeric ? selector + 1 : numbers;
       statements(Block::caseBranch, newConstruct(Construct::Kind::caseBranch, construct), 0);
       next();  // ENDCASE
@@ -506,7 +506,8 @@ void RoutineCompiler::store(ValueType type, bool global, std::int32_t index) {
   if (isStringKind(type)) {
     emit(global ? Op::storeGlobalText : Op::storeLocalText, index, value, 0, static_cast<std::uint8_t>(type), place);
   } else {
-    emit(global ? Op::storeGlobal : Op::storeLocal, index, value, 0, static_cast<std::uint8_t>(type), place);
+    emit(typedOp(global ? Op::storeGlobalReal : Op::storeLocalReal, type), index, value, 0, static_cast<std::uint8_t>(type),
+         place);
   }
 }
 

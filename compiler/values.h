@@ -34,6 +34,16 @@ inline double readValue(std::uint8_t type, const void* storage) {
   }
 }
 
+// The same, for a type known where the machine is compiled: one
+// instruction for each type.
+inline double readReal(const void* s) { return *static_cast<const double*>(s); }
+inline double readInteger(const void* s) { return *static_cast<const std::int16_t*>(s); }
+inline double readWord(const void* s) { return *static_cast<const std::uint16_t*>(s); }
+inline double readByte(const void* s) { return *static_cast<const std::uint8_t*>(s); }
+inline double readLongint(const void* s) { return *static_cast<const std::int32_t*>(s); }
+inline double readBoolean(const void* s) { return *static_cast<const std::uint8_t*>(s) != 0 ? 1.0 : 0.0; }
+inline double readPointer(const void* s) { return *static_cast<const std::uint32_t*>(s); }
+
 // Stores a register's value by the rules of assignment; false where a
 // whole number does not fit 32 bits (run-time error 207).
 inline bool storeValue(std::uint8_t type, void* storage, double value) {
@@ -60,6 +70,43 @@ inline bool storeValue(std::uint8_t type, void* storage, double value) {
     case ValueType::longint: *static_cast<std::int32_t*>(storage) = whole; break;
     default: break;
   }
+  return true;
+}
+
+inline bool storeReal(void* s, double value) {
+  *static_cast<double*>(s) = value;
+  return true;
+}
+inline bool storeBoolean(void* s, double value) {
+  *static_cast<std::uint8_t*>(s) = value != 0.0 ? 1 : 0;
+  return true;
+}
+inline bool storePointer(void* s, double value) {
+  *static_cast<std::uint32_t*>(s) = static_cast<std::uint32_t>(value);
+  return true;
+}
+inline bool storeLongint(void* s, double value) {
+  std::int32_t whole = 0;
+  if (truncatedChecked(value, whole) != noFault) return false;
+  *static_cast<std::int32_t*>(s) = whole;
+  return true;
+}
+inline bool storeInteger(void* s, double value) {
+  std::int32_t whole = 0;
+  if (truncatedChecked(value, whole) != noFault) return false;
+  *static_cast<std::int16_t*>(s) = static_cast<std::int16_t>(static_cast<std::uint32_t>(whole) & 0xFFFF);
+  return true;
+}
+inline bool storeWord(void* s, double value) {
+  std::int32_t whole = 0;
+  if (truncatedChecked(value, whole) != noFault) return false;
+  *static_cast<std::uint16_t*>(s) = static_cast<std::uint16_t>(static_cast<std::uint32_t>(whole) & 0xFFFF);
+  return true;
+}
+inline bool storeByte(void* s, double value) {
+  std::int32_t whole = 0;
+  if (truncatedChecked(value, whole) != noFault) return false;
+  *static_cast<std::uint8_t*>(s) = static_cast<std::uint8_t>(static_cast<std::uint32_t>(whole) & 0xFF);
   return true;
 }
 
