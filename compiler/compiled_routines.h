@@ -1,7 +1,7 @@
 // The compiled routines of a loaded script, by their number among its
 // routines: when a routine is compiled (once it has been called, or its
 // loops have passed, enough times to pay for it), its program, and the
-// blocks of storage its calls reuse. A routine that could not be compiled
+// A routine that could not be compiled
 // is tried again later, each time later than before: nothing is refused
 // for good.
 #pragma once
@@ -25,7 +25,6 @@ struct CompiledRoutine {
   int calls = 0;
   int passes = 0;
   BackOff compiling{1};
-  std::vector<std::unique_ptr<FrameBlock>> freeBlocks;
 };
 
 class CompiledRoutines {

@@ -65,7 +65,7 @@ void ProgramMachine::fault(std::int32_t pc, int code) {
 
 void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std::int32_t index) const {
   const auto i = static_cast<std::size_t>(index);
-  return global ? frame.program->globals[i].address : frame.block->addresses[i];
+  return global ? frame.program->globals[i].address : frame.slots[i];
 }
 
 // ---- the loop ----
@@ -99,7 +99,7 @@ void ProgramMachine::execute(std::size_t bottom) {
     const double* constants = program->numbers.data();
     double* n = numbers_.data() + f->numberBase;
     std::string* t = texts_.data() + f->textBase;
-    void** slots = f->block->addresses.data();
+    void** slots = f->slots;
     const GlobalRef* globals = program->globals.data();
     std::int32_t pc = f->pc;
     const Instruction* i = nullptr;
@@ -253,7 +253,12 @@ void ProgramMachine::execute(std::size_t bottom) {
       const CallSite& site = program->calls[static_cast<std::size_t>(i->a)];
       endProgramOnStopSignal();
       if (in.countsStatements) in.statementStarting();
-      if (CompiledRoutine* callee = routines_.callStarting(site.record)) {
+      CompiledRoutine* callee = site.compiled;
+      if (callee == nullptr) {
+        callee = routines_.callStarting(site.record);
+        site.compiled = callee;
+      }
+      if (callee != nullptr) {
         callCompiled(site, *callee);
       } else {
         callThroughText(site);

@@ -5,8 +5,8 @@
 // its text and the way back to the text path go through the interpreter's
 // text path.
 //
-// A frame's variables live in a block of storage of its own (numbers,
-// STRINGs and PCHARs; a by-reference parameter is its argument's storage);
+// A frame's variables live in storage of its own (numbers, STRINGs and
+// PCHARs; a by-reference parameter is its argument's storage);
 // the variable table holds them only once something is to read the
 // routine's level from the text (the frame is then placed). Until then
 // they count towards the table's capacity as if they were there, so that
@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/frame_storage.h"
 #include "compiler/program.h"
 #include "interp/call_frames.h"
 #include "tables/pchar_storage.h"
@@ -27,13 +28,6 @@ namespace kvn {
 class Interpreter;
 struct CompiledRoutine;
 class CompiledRoutines;
-
-// The storage of one call's variables.
-struct FrameBlock {
-  std::vector<std::uint64_t> cells;  // numbers, truth values, pointers; a STRING takes 32
-  std::vector<PcharStorage> pchars;
-  std::vector<void*> addresses;  // by slot
-};
 
 // How a frame was entered, which decides how its end goes back.
 enum class FrameEntry : std::uint8_t {
@@ -46,7 +40,8 @@ enum class FrameEntry : std::uint8_t {
 struct ActiveFrame {
   const Program* program = nullptr;
   CompiledRoutine* routine = nullptr;
-  FrameBlock* block = nullptr;
+  void** slots = nullptr;  // the variables' addresses, at the start of the call's storage
+  FrameStorage::Mark storage;
   CallFrame* callFrame = nullptr;
   std::int32_t pc = 0;
   std::int32_t numberBase = 0;
@@ -55,7 +50,6 @@ struct ActiveFrame {
   int liveSlots = 0;
   int unplacedVariables = 0;  // counted as in the table without being there
   bool placed = false;
-  bool ownBlock = false;  // a block of its own, not one of the routine's pool
   FrameEntry entry = FrameEntry::compiledCall;
 };
 
@@ -91,9 +85,7 @@ class ProgramMachine {
   void pushFrame(CompiledRoutine& routine, CallFrame& callFrame, FrameEntry entry);
   void countVariables(ActiveFrame& frame, int count);
   void place(ActiveFrame& frame);
-  FrameBlock* takeBlock(CompiledRoutine& routine);
-  static std::unique_ptr<FrameBlock> newBlock(const Program& program);
-  void giveBlock(CompiledRoutine& routine, FrameBlock* block);
+  void takeStorage(ActiveFrame& frame);
   void dropFrame();
   bool endFrame();
   bool leaveToText(std::int32_t statement);
@@ -114,6 +106,7 @@ class ProgramMachine {
   const Program* faultProgram_ = nullptr;
   std::int32_t faultPc_ = 0;
   std::vector<ActiveFrame> frames_;
+  FrameStorage storage_;
   std::vector<double> numbers_;
   std::vector<std::string> texts_;
   // The by-value arguments of a library call.

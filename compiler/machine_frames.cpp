@@ -7,76 +7,65 @@
 #include "compiler/machine.h"
 #include "compiler/values.h"
 #include "interp/interpreter.h"
+#include "platform/invariant.h"
 #include "platform/runtime_error.h"
 #include "platform/stop_signals.h"
 
 namespace kvn {
 
-// ---- blocks ----
+// ---- storage ----
 
-FrameBlock* ProgramMachine::takeBlock(CompiledRoutine& routine) {
-  if (!routine.freeBlocks.empty()) {
-    FrameBlock* block = routine.freeBlocks.back().release();
-    routine.freeBlocks.pop_back();
-    return block;
+// The call's storage from the top of the machine's: its slots' addresses,
+// its cells and its PCHARs, made anew.
+void ProgramMachine::takeStorage(ActiveFrame& frame) {
+  const Program& program = *frame.program;
+  frame.storage = storage_.mark();
+  std::uint64_t* base = storage_.take(static_cast<std::size_t>(program.frameCells));
+  frame.slots = reinterpret_cast<void**>(base);
+  if (program.pchars != 0) {
+    auto* pchars = reinterpret_cast<PcharStorage*>(base + program.slots.size() + static_cast<std::size_t>(program.cells));
+    for (std::int32_t k = 0; k < program.pchars; ++k) new (&pchars[k]) PcharStorage();
   }
-  return newBlock(*routine.program).release();
-}
-
-std::unique_ptr<FrameBlock> ProgramMachine::newBlock(const Program& program) {
-  auto block = std::make_unique<FrameBlock>();
-  block->cells.resize(static_cast<std::size_t>(program.cells));
-  block->pchars.resize(static_cast<std::size_t>(program.pchars));
-  block->addresses.resize(program.slots.size(), nullptr);
-  for (std::size_t i = 0; i < program.slots.size(); ++i) {
-    const Slot& slot = program.slots[i];
-    if (slot.cell < 0) continue;
-    block->addresses[i] = slot.type == ValueType::pchar ? static_cast<void*>(&block->pchars[static_cast<std::size_t>(slot.cell)])
-                                                        : static_cast<void*>(&block->cells[static_cast<std::size_t>(slot.cell)]);
-  }
-  return block;
-}
-
-void ProgramMachine::giveBlock(CompiledRoutine& routine, FrameBlock* block) {
-  for (PcharStorage& pchar : block->pchars) {
-    pchar.text.clear();
-    pchar.present = false;
-  }
-  routine.freeBlocks.emplace_back(block);
+  for (const auto& [slot, at] : program.storedSlots) frame.slots[slot] = base + at;
 }
 
 // ---- frames ----
 
 void ProgramMachine::pushFrame(CompiledRoutine& routine, CallFrame& callFrame, FrameEntry entry) {
   const Program& program = *routine.program;
-  ActiveFrame frame;
+  std::int32_t numberBase = 0;
+  std::int32_t textBase = 0;
+  if (!frames_.empty()) {
+    const ActiveFrame& below = frames_.back();
+    numberBase = below.numberBase + below.program->numberRegisters;
+    textBase = below.textBase + below.program->textRegisters;
+  }
+  ActiveFrame& frame = frames_.emplace_back();
   frame.program = &program;
   frame.routine = &routine;
   frame.callFrame = &callFrame;
-  frame.block = takeBlock(routine);
   frame.entry = entry;
   frame.liveSlots = program.parameterCount;
-  if (!frames_.empty()) {
-    const ActiveFrame& below = frames_.back();
-    frame.numberBase = below.numberBase + below.program->numberRegisters;
-    frame.textBase = below.textBase + below.program->textRegisters;
-  }
-  const auto numbers = static_cast<std::size_t>(frame.numberBase + program.numberRegisters);
-  const auto texts = static_cast<std::size_t>(frame.textBase + program.textRegisters);
+  frame.numberBase = numberBase;
+  frame.textBase = textBase;
+  takeStorage(frame);
+  const auto numbers = static_cast<std::size_t>(numberBase + program.numberRegisters);
+  const auto texts = static_cast<std::size_t>(textBase + program.textRegisters);
   if (numbers_.size() < numbers) numbers_.resize(numbers);
   if (texts_.size() < texts) texts_.resize(texts);
-  frames_.push_back(frame);
 }
 
-// The frame's end: the block goes back to its routine.
+// The frame's end: its storage goes back.
 void ProgramMachine::dropFrame() {
   ActiveFrame& frame = frames_.back();
   interpreter_.unplacedVariables_ -= frame.unplacedVariables;
-  if (frame.ownBlock) {
-    delete frame.block;
-  } else {
-    giveBlock(*frame.routine, frame.block);
+  const Program& program = *frame.program;
+  if (program.pchars != 0) {
+    auto* pchars = reinterpret_cast<PcharStorage*>(reinterpret_cast<std::uint64_t*>(frame.slots) + program.slots.size() +
+                                                   static_cast<std::size_t>(program.cells));
+    for (std::int32_t k = 0; k < program.pchars; ++k) pchars[k].~PcharStorage();
   }
+  storage_.giveBack(frame.storage);
   frames_.pop_back();
 }
 
@@ -108,7 +97,7 @@ void ProgramMachine::place(ActiveFrame& frame) {
     record = VarRecord{};
     record.level = static_cast<std::int16_t>(frame.level);
     record.name = slot.name;
-    record.value = StoredValue(slot.type, frame.block->addresses[static_cast<std::size_t>(s)]);
+    record.value = StoredValue(slot.type, frame.slots[static_cast<std::size_t>(s)]);
     VarRecord earlier;
     in.varTable->putReplacing(earlier);  // a parameter of the same name before: the later one holds it
     frame.callFrame->localNames.putByName(slot.name.view());
@@ -141,7 +130,7 @@ void ProgramMachine::declareLocal(std::int32_t slot, std::int32_t placeIndex) {
   record = VarRecord{};
   record.level = static_cast<std::int16_t>(frame.level);
   record.name = declared.name;
-  record.value = StoredValue(declared.type, frame.block->addresses[static_cast<std::size_t>(slot)]);
+  record.value = StoredValue(declared.type, frame.slots[static_cast<std::size_t>(slot)]);
   in.varTable->put();
   in.localsChanged(frame.level);
   frame.callFrame->localNames.putByName(declared.name.view());
@@ -164,7 +153,7 @@ void ProgramMachine::runCalled(CompiledRoutine& routine, CallFrame& callFrame, A
     for (std::size_t j = 0; j < arguments.scriptArguments.size(); ++j) {
       const ScriptArgument& argument = arguments.scriptArguments[j];
       const Slot& slot = program.slots[j];
-      void*& address = frame.block->addresses[j];
+      void*& address = frame.slots[j];
       if (slot.byReference) {
         address = argument.value.address();
       } else if (slot.type == ValueType::string) {
@@ -203,7 +192,8 @@ bool ProgramMachine::endFrame() {
   if (frame.placed) {
     in.dropLocals();
   } else {
-    in.loops_.dropAbove(frame.callFrame->loopBase);
+    // Only a routine read from its text opens loops in the loop table.
+    KAVRIN_INVARIANT(in.loops_.depth() == frame.callFrame->loopBase);
     in.calls_.popFrame();
   }
   const FrameEntry entry = frame.entry;
@@ -226,10 +216,10 @@ bool ProgramMachine::endFrame() {
 void ProgramMachine::callCompiled(const CallSite& site, CompiledRoutine& callee) {
   Interpreter& in = interpreter_;
   const std::size_t callerIndex = frames_.size() - 1;
-  CallFrame& callFrame = in.calls_.pushFrame(site.routine.view(), site.resultType, in.loops_.depth());
+  CallFrame& callFrame = in.calls_.pushFrame(site.routine, site.resultType, in.loops_.depth());
   callFrame.routineIndex = site.routineIndex;
   pushFrame(callee, callFrame, FrameEntry::compiledCall);
-  const ActiveFrame& caller = frames_[callerIndex];
+  const ActiveFrame& caller = frames_[callerIndex];  // after the push: frames_ may have moved
   ActiveFrame& frame = frames_.back();
   frame.level = in.callDepth + 1;
   const double* n = numbers_.data() + caller.numberBase;
@@ -238,10 +228,10 @@ void ProgramMachine::callCompiled(const CallSite& site, CompiledRoutine& callee)
   for (std::size_t j = 0; j < site.arguments.size(); ++j) {
     const ArgumentSource& source = site.arguments[j];
     const Slot& slot = program.slots[j];
-    void*& address = frame.block->addresses[j];
+    void*& address = frame.slots[j];
     switch (source.kind) {
       case ArgumentSource::Kind::localVariable:
-        address = caller.block->addresses[static_cast<std::size_t>(source.index)];
+        address = caller.slots[static_cast<std::size_t>(source.index)];
         break;
       case ArgumentSource::Kind::globalVariable:
         address = caller.program->globals[static_cast<std::size_t>(source.index)].address;

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "interp/back_off.h"
+#include "tables/pchar_storage.h"
 #include "tables/records.h"
 #include "tables/value_type.h"
 
@@ -178,7 +179,7 @@ struct Slot {
   bool byReference = false;  // a parameter bound to its argument's storage
   bool parameter = false;
   bool textStored = false;   // declared by the text path (a TEXT, or a block read from text)
-  std::int32_t cell = 0;     // where its storage lies in the frame's block
+  std::int32_t cell = 0;     // where its storage lies among the call's cells or PCHARs; -1: none
 };
 
 struct GlobalRef {
@@ -195,8 +196,12 @@ struct ArgumentSource {
   ValueType type = ValueType::none;  // the parameter's
 };
 
+struct CompiledRoutine;
+
 struct CallSite {
   PrcRecord record;  // the routine called, its header read
+  // Once the routine has a program: its entry among the compiled routines.
+  mutable CompiledRoutine* compiled = nullptr;
   Name30 routine;
   std::int32_t routineIndex = -1;  // the compiled routines' index (script routines)
   SystemCallback callback = nullptr;
@@ -204,6 +209,9 @@ struct CallSite {
   std::vector<ArgumentSource> arguments;
   std::int32_t argumentBase = 0;  // library calls: the first text register the arguments take
 };
+
+// The cells a PCHAR's storage takes.
+inline constexpr std::int32_t kPcharCells = static_cast<std::int32_t>((sizeof(PcharStorage) + 7) / 8);
 
 struct Program {
   std::vector<Instruction> code;
@@ -220,8 +228,13 @@ struct Program {
   int distinctParameters = 0;  // the names the parameters give the level
   std::int32_t numberRegisters = 0;
   std::int32_t textRegisters = 0;
-  std::int32_t cells = 0;        // 8-byte cells of a frame's block
-  std::int32_t pchars = 0;       // PCHAR storages of a frame's block
+  // A call's storage: the slots' addresses, then the cells of numbers and
+  // STRINGs, then the PCHARs; and each slot that has storage there, with
+  // where (in cells from the start).
+  std::int32_t cells = 0;
+  std::int32_t pchars = 0;
+  std::int32_t frameCells = 0;
+  std::vector<std::pair<std::int32_t, std::int32_t>> storedSlots;
   // Where the text path's loops may go on in the program: for each loop
   // construct, the instruction that goes on with its next pass.
   std::vector<std::int32_t> loopResume;  // by construct; -1 for branches

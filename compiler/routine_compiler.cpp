@@ -59,7 +59,7 @@ std::unique_ptr<Program> RoutineCompiler::compile() {
   return std::move(program_);
 }
 
-// Where each variable's storage lies in a frame's block: a by-reference
+// Where each variable's storage lies in a call's storage: a by-reference
 // parameter has none (its argument's is used), nor has a variable the
 // text path declared (the table's is).
 void RoutineCompiler::layOutBlock() {
@@ -74,6 +74,16 @@ void RoutineCompiler::layOutBlock() {
     } else {
       slot.cell = program_->cells++;
     }
+  }
+  const auto addresses = static_cast<std::int32_t>(program_->slots.size());
+  const std::int32_t pcharCells = kPcharCells;
+  program_->frameCells = addresses + program_->cells + program_->pchars * pcharCells;
+  for (std::size_t s = 0; s < program_->slots.size(); ++s) {
+    const Slot& slot = program_->slots[s];
+    if (slot.cell < 0) continue;
+    const std::int32_t at = slot.type == ValueType::pchar ? addresses + program_->cells + slot.cell * pcharCells
+                                                          : addresses + slot.cell;
+    program_->storedSlots.emplace_back(static_cast<std::int32_t>(s), at);
   }
 }
 

@@ -104,7 +104,7 @@ void ProgramMachine::runFromText(std::int32_t index) {
   for (std::int32_t s = start.firstDeclared; s < start.firstDeclared + start.declaredCount; ++s) {
     const Slot& slot = program.slots[static_cast<std::size_t>(s)];
     if (in.varTable->findByKey(static_cast<std::int16_t>(frame.level), slot.name.view())) {
-      frame.block->addresses[static_cast<std::size_t>(s)] = in.varTable->current().value.address();
+      frame.slots[static_cast<std::size_t>(s)] = in.varTable->current().value.address();
     }
   }
   frame.liveSlots = start.firstDeclared + start.declaredCount;
@@ -160,41 +160,29 @@ bool ProgramMachine::takeOverLoop(CompiledRoutine& routine, CallFrame& callFrame
   }
   // The variables.
   const Construct& at = program.constructs[static_cast<std::size_t>(loop)];
-  std::unique_ptr<FrameBlock> block = newBlock(program);
   std::set<std::string> names;
   for (int s = 0; s < at.liveSlots; ++s) {
     const Slot& slot = program.slots[static_cast<std::size_t>(s)];
     names.insert(std::string(slot.name.view()));
   }
   if (callFrame.localNames.size() != names.size()) return false;
+  std::vector<void*> addresses(static_cast<std::size_t>(at.liveSlots), nullptr);
   for (int s = 0; s < at.liveSlots; ++s) {
     const Slot& slot = program.slots[static_cast<std::size_t>(s)];
     if (!in.varTable->findByKey(static_cast<std::int16_t>(in.callDepth), slot.name.view())) return false;
     const StoredValue& value = in.varTable->current().value;
     if (value.type() != slot.type) return false;
-    block->addresses[static_cast<std::size_t>(s)] = value.address();
+    addresses[static_cast<std::size_t>(s)] = value.address();
   }
-  // Taken over.
-  ActiveFrame frame;
-  frame.program = &program;
-  frame.routine = &routine;
-  frame.callFrame = &callFrame;
-  frame.block = block.release();
-  frame.ownBlock = true;
-  frame.entry = FrameEntry::resumed;
+  // Taken over: the routine's variables are the table's, those it
+  // declares from here on the frame's.
+  pushFrame(routine, callFrame, FrameEntry::resumed);
+  ActiveFrame& frame = frames_.back();
+  for (std::size_t s = 0; s < addresses.size(); ++s) frame.slots[s] = addresses[s];
   frame.level = in.callDepth;
   frame.liveSlots = at.liveSlots;
   frame.placed = true;
   frame.pc = program.loopResume[static_cast<std::size_t>(loop)];
-  if (!frames_.empty()) {
-    const ActiveFrame& below = frames_.back();
-    frame.numberBase = below.numberBase + below.program->numberRegisters;
-    frame.textBase = below.textBase + below.program->textRegisters;
-  }
-  const auto numbers = static_cast<std::size_t>(frame.numberBase + program.numberRegisters);
-  const auto texts = static_cast<std::size_t>(frame.textBase + program.textRegisters);
-  if (numbers_.size() < numbers) numbers_.resize(numbers);
-  if (texts_.size() < texts) texts_.resize(texts);
   for (std::size_t k = 0; k < loops.size(); ++k) {
     const Construct& construct = program.constructs[static_cast<std::size_t>(loops[k])];
     if (construct.kind != Construct::Kind::forLoop) continue;
@@ -202,7 +190,6 @@ bool ProgramMachine::takeOverLoop(CompiledRoutine& routine, CallFrame& callFrame
     numbers_[static_cast<std::size_t>(frame.numberBase + construct.stepRegister)] = records[k].step;
   }
   in.loops_.dropAbove(base);
-  frames_.push_back(frame);
   execute(frames_.size() - 1);
   return true;
 }

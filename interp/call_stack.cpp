@@ -1,27 +1,6 @@
 #include "interp/call_stack.h"
-#include "platform/invariant.h"
 
 namespace kvn {
-
-CallFrame& CallStack::pushFrame(std::string_view routineName, ValueType resultType, int loopBase) {
-  KAVRIN_INVARIANT(loopBase >= 0 && (frame_ == nullptr || loopBase >= frame_->loopBase));
-  if (frameDepth_ == frames_.size()) frames_.push_back(std::make_unique<CallFrame>());
-  CallFrame& frame = *frames_[frameDepth_++];
-  frame.localNames.clear();
-  frame.routineName.assign(routineName);
-  frame.routineIndex = -1;
-  frame.resultType = resultType;
-  frame.loopBase = loopBase;
-  frame_ = &frame;
-  return frame;
-}
-
-void CallStack::popFrame() {
-  if (frameDepth_ == 0) return;
-  --frameDepth_;
-  frames_[frameDepth_]->localNames.clear();
-  frame_ = frameDepth_ > 0 ? frames_[frameDepth_ - 1].get() : nullptr;
-}
 
 void CallStack::popAllFrames() {
   while (frameDepth_ > 0) popFrame();

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "interp/call_frames.h"
+#include "platform/invariant.h"
 
 namespace kvn {
 
@@ -37,8 +38,28 @@ class CallStack {
   CallFrame* frame() const { return frame_; }
   std::size_t frameCount() const { return frameDepth_; }
   CallFrame& frameAt(std::size_t index) { return *frames_[index]; }
-  CallFrame& pushFrame(std::string_view routineName, ValueType resultType, int loopBase);
-  void popFrame();
+  CallFrame& pushFrame(std::string_view routineName, ValueType resultType, int loopBase) {
+    return pushFrame(Name30(routineName), resultType, loopBase);
+  }
+  // Inline: every call of a compiled routine pushes one.
+  CallFrame& pushFrame(const Name30& routineName, ValueType resultType, int loopBase) {
+    KAVRIN_INVARIANT(loopBase >= 0 && (frame_ == nullptr || loopBase >= frame_->loopBase));
+    if (frameDepth_ == frames_.size()) frames_.push_back(std::make_unique<CallFrame>());
+    CallFrame& frame = *frames_[frameDepth_++];
+    frame.localNames.clear();
+    frame.routineName = routineName;
+    frame.routineIndex = -1;
+    frame.resultType = resultType;
+    frame.loopBase = loopBase;
+    frame_ = &frame;
+    return frame;
+  }
+  void popFrame() {
+    if (frameDepth_ == 0) return;
+    --frameDepth_;
+    frames_[frameDepth_]->localNames.clear();
+    frame_ = frameDepth_ > 0 ? frames_[frameDepth_ - 1].get() : nullptr;
+  }
   void popAllFrames();
 
   ArgumentFrame& pushArguments();
