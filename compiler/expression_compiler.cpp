@@ -199,7 +199,7 @@ RoutineCompiler::Number RoutineCompiler::numericPrimary() {
 // The number a function left in the call area, into a new register.
 std::int32_t RoutineCompiler::functionNumber(ValueType type) {
   const std::int32_t r = numberRegister();
-  emit(Op::result, r, 0, 0, static_cast<std::uint8_t>(type), placeHere());
+  emit(typedOp(Op::resultReal, type), r, 0, 0, static_cast<std::uint8_t>(type), placeHere());
   return r;
 }
 
@@ -488,7 +488,8 @@ void RoutineCompiler::scriptCall(const PrcRecord& routine) {
       } else {
         source.kind = ArgumentSource::Kind::number;
         if (isNumericKind(parameter.valueType)) {
-          emit(Op::convert, value, value, 0, static_cast<std::uint8_t>(parameter.valueType), placeHere());
+          emit(typedOp(Op::convertReal, parameter.valueType), value, value, 0,
+               static_cast<std::uint8_t>(parameter.valueType), placeHere());
         }
       }
     }
@@ -540,7 +541,8 @@ std::int32_t RoutineCompiler::libraryCall(const PrcRecord& routine) {
       } else {
         source.kind = ArgumentSource::Kind::number;
         if (isNumericKind(parameter.valueType)) {
-          emit(Op::convert, value, value, 0, static_cast<std::uint8_t>(parameter.valueType), placeHere());
+          emit(typedOp(Op::convertReal, parameter.valueType), value, value, 0,
+               static_cast<std::uint8_t>(parameter.valueType), placeHere());
         }
       }
     }

@@ -270,16 +270,34 @@ void ProgramMachine::execute(std::size_t bottom) {
     KAVRIN_ALLOCATES();
     callLibrary(program->calls[static_cast<std::size_t>(i->a)]);
     KAVRIN_NEXT();
-    KAVRIN_HANDLER(result)
-    if (const ArithmeticFault e = readResult(i->x, area, n[i->a])) fault(pc - 1, e);
+    KAVRIN_HANDLER(resultReal)
+    if (const ArithmeticFault e = roundedChecked(area.realResult, n[i->a])) fault(pc - 1, e);
     KAVRIN_NEXT();
+    KAVRIN_HANDLER(resultInteger) n[i->a] = area.integerResult; KAVRIN_NEXT();
+    KAVRIN_HANDLER(resultWord) n[i->a] = area.wordResult; KAVRIN_NEXT();
+    KAVRIN_HANDLER(resultByte) n[i->a] = area.byteResult; KAVRIN_NEXT();
+    KAVRIN_HANDLER(resultLongint) n[i->a] = area.longResult; KAVRIN_NEXT();
+    KAVRIN_HANDLER(resultBoolean) n[i->a] = truth(area.booleanResult != 0); KAVRIN_NEXT();
+    KAVRIN_HANDLER(resultPointer) n[i->a] = area.pointerResult; KAVRIN_NEXT();
     KAVRIN_HANDLER(resultText)
     KAVRIN_ALLOCATES();
     readResultText(i->x, area, t[i->a]);
     KAVRIN_NEXT();
-    KAVRIN_HANDLER(setResult)
-    if (!storeResult(i->x, area, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
+    KAVRIN_HANDLER(setResultReal) area.realResult = n[i->b]; KAVRIN_NEXT();
+    KAVRIN_HANDLER(setResultInteger)
+    if (!storeInteger(&area.integerResult, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
     KAVRIN_NEXT();
+    KAVRIN_HANDLER(setResultWord)
+    if (!storeWord(&area.wordResult, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(setResultByte)
+    if (!storeByte(&area.byteResult, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(setResultLongint)
+    if (!storeLongint(&area.longResult, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(setResultBoolean) area.booleanResult = n[i->b] != 0.0 ? 1 : 0; KAVRIN_NEXT();
+    KAVRIN_HANDLER(setResultPointer) area.pointerResult = static_cast<std::uint32_t>(n[i->b]); KAVRIN_NEXT();
     KAVRIN_HANDLER(setResultText) storeResultText(i->x, area, t[i->b]); KAVRIN_NEXT();
     KAVRIN_HANDLER(endRoutine)
     f->pc = pc;
@@ -367,9 +385,15 @@ void ProgramMachine::execute(std::size_t bottom) {
     in.raise(static_cast<ScriptError>(i->a), program->texts[static_cast<std::size_t>(i->c)]);
 
     KAVRIN_HANDLER(move) n[i->a] = n[i->b]; KAVRIN_NEXT();
-    KAVRIN_HANDLER(convert)
-    if (!convertNumber(i->x, n[i->b], n[i->a])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
+#define KAVRIN_CONVERT(type)                                                                          \
+    KAVRIN_HANDLER(convert##type) {                                                                     \
+      std::uint64_t cell = 0;                                                                           \
+      if (!store##type(&cell, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);         \
+      n[i->a] = read##type(&cell);                                                                      \
+    }                                                                                                   \
     KAVRIN_NEXT();
+    KAVRIN_NUMBER_TYPES(KAVRIN_CONVERT)
+#undef KAVRIN_CONVERT
     KAVRIN_HANDLER(checkChar)
     if (t[i->a].size() != 1) {
       faultProgram_ = nullptr;

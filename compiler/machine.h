@@ -53,6 +53,36 @@ struct ActiveFrame {
   FrameEntry entry = FrameEntry::compiledCall;
 };
 
+// The frames running, innermost last: a stack whose entries are kept for
+// the next calls.
+class FrameStack {
+ public:
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  ActiveFrame& back() { return frames_[count_ - 1]; }
+  ActiveFrame& operator[](std::size_t index) { return frames_[index]; }
+  ActiveFrame* begin() { return frames_.data(); }
+  ActiveFrame* end() { return frames_.data() + count_; }
+  // Room for one more frame: references to the frames below it stay
+  // good while it is pushed.
+  void makeRoom() {
+    if (count_ == frames_.size()) frames_.resize(frames_.size() * 2 + 16);
+  }
+  // The next entry, every field to be set by the caller (room made).
+  ActiveFrame& pushUnset() { return frames_[count_++]; }
+  ActiveFrame& push() {
+    makeRoom();
+    ActiveFrame& frame = frames_[count_++];
+    frame = ActiveFrame{};
+    return frame;
+  }
+  void pop() { --count_; }
+
+ private:
+  std::vector<ActiveFrame> frames_;
+  std::size_t count_ = 0;
+};
+
 class ProgramMachine {
  public:
   ProgramMachine(Interpreter& interpreter, CompiledRoutines& routines);
@@ -85,7 +115,15 @@ class ProgramMachine {
   void pushFrame(CompiledRoutine& routine, CallFrame& callFrame, FrameEntry entry);
   void countVariables(ActiveFrame& frame, int count);
   void place(ActiveFrame& frame);
-  void takeStorage(ActiveFrame& frame);
+  void takeStorage(ActiveFrame& frame) {
+    const Program& program = *frame.program;
+    frame.storage = storage_.mark();
+    std::uint64_t* base = storage_.take(static_cast<std::size_t>(program.frameCells));
+    frame.slots = reinterpret_cast<void**>(base);
+    if (program.pchars != 0) constructPchars(frame);
+    for (const auto& [slot, at] : program.storedSlots) frame.slots[slot] = base + at;
+  }
+  void constructPchars(ActiveFrame& frame);
   void dropFrame();
   bool endFrame();
   bool leaveToText(std::int32_t statement);
@@ -105,7 +143,7 @@ class ProgramMachine {
   // that allocates; no program while the text path runs.
   const Program* faultProgram_ = nullptr;
   std::int32_t faultPc_ = 0;
-  std::vector<ActiveFrame> frames_;
+  FrameStack frames_;
   FrameStorage storage_;
   std::vector<double> numbers_;
   std::vector<std::string> texts_;

@@ -15,18 +15,12 @@ namespace kvn {
 
 // ---- storage ----
 
-// The call's storage from the top of the machine's: its slots' addresses,
-// its cells and its PCHARs, made anew.
-void ProgramMachine::takeStorage(ActiveFrame& frame) {
+// A call's PCHARs, made anew in its storage (takeStorage).
+void ProgramMachine::constructPchars(ActiveFrame& frame) {
   const Program& program = *frame.program;
-  frame.storage = storage_.mark();
-  std::uint64_t* base = storage_.take(static_cast<std::size_t>(program.frameCells));
-  frame.slots = reinterpret_cast<void**>(base);
-  if (program.pchars != 0) {
-    auto* pchars = reinterpret_cast<PcharStorage*>(base + program.slots.size() + static_cast<std::size_t>(program.cells));
-    for (std::int32_t k = 0; k < program.pchars; ++k) new (&pchars[k]) PcharStorage();
-  }
-  for (const auto& [slot, at] : program.storedSlots) frame.slots[slot] = base + at;
+  auto* pchars = reinterpret_cast<PcharStorage*>(reinterpret_cast<std::uint64_t*>(frame.slots) + program.slots.size() +
+                                                 static_cast<std::size_t>(program.cells));
+  for (std::int32_t k = 0; k < program.pchars; ++k) new (&pchars[k]) PcharStorage();
 }
 
 // ---- frames ----
@@ -40,7 +34,7 @@ void ProgramMachine::pushFrame(CompiledRoutine& routine, CallFrame& callFrame, F
     numberBase = below.numberBase + below.program->numberRegisters;
     textBase = below.textBase + below.program->textRegisters;
   }
-  ActiveFrame& frame = frames_.emplace_back();
+  ActiveFrame& frame = frames_.push();
   frame.program = &program;
   frame.routine = &routine;
   frame.callFrame = &callFrame;
@@ -66,7 +60,7 @@ void ProgramMachine::dropFrame() {
     for (std::int32_t k = 0; k < program.pchars; ++k) pchars[k].~PcharStorage();
   }
   storage_.giveBack(frame.storage);
-  frames_.pop_back();
+  frames_.pop();
 }
 
 // Counts `count` more variables of the frame as in the table. Where the
@@ -189,6 +183,20 @@ void ProgramMachine::runOutermost(CompiledRoutine& routine, CallFrame& callFrame
 bool ProgramMachine::endFrame() {
   Interpreter& in = interpreter_;
   ActiveFrame& frame = frames_.back();
+  if (frame.entry == FrameEntry::compiledCall && !frame.placed) {
+    KAVRIN_INVARIANT(in.loops_.depth() == frame.callFrame->loopBase);
+    in.calls_.popFrame();
+    in.unplacedVariables_ -= frame.unplacedVariables;
+    if (frame.program->pchars != 0) {
+      frame.unplacedVariables = 0;
+      dropFrame();
+    } else {
+      storage_.giveBack(frame.storage);
+      frames_.pop();
+    }
+    --in.callDepth;
+    return false;
+  }
   if (frame.placed) {
     in.dropLocals();
   } else {
@@ -213,21 +221,33 @@ bool ProgramMachine::endFrame() {
 
 // ---- calls a program makes ----
 
+// A call made by a program of a routine that has one: the frames pushed
+// and the arguments bound in one go, since every call between compiled
+// routines comes this way.
 void ProgramMachine::callCompiled(const CallSite& site, CompiledRoutine& callee) {
   Interpreter& in = interpreter_;
-  const std::size_t callerIndex = frames_.size() - 1;
+  const Program& program = *callee.program;
   CallFrame& callFrame = in.calls_.pushFrame(site.routine, site.resultType, in.loops_.depth());
   callFrame.routineIndex = site.routineIndex;
-  pushFrame(callee, callFrame, FrameEntry::compiledCall);
-  const ActiveFrame& caller = frames_[callerIndex];  // after the push: frames_ may have moved
-  ActiveFrame& frame = frames_.back();
+  frames_.makeRoom();
+  ActiveFrame& caller = frames_.back();
+  ActiveFrame& frame = frames_.pushUnset();
+  frame.program = &program;
+  frame.routine = &callee;
+  frame.callFrame = &callFrame;
+  frame.pc = 0;
+  frame.entry = FrameEntry::compiledCall;
+  frame.liveSlots = program.parameterCount;
   frame.level = in.callDepth + 1;
+  frame.unplacedVariables = 0;
+  frame.placed = false;
+  frame.numberBase = caller.numberBase + caller.program->numberRegisters;
+  frame.textBase = caller.textBase + caller.program->textRegisters;
+  takeStorage(frame);
   const double* n = numbers_.data() + caller.numberBase;
   std::string* t = texts_.data() + caller.textBase;
-  const Program& program = *frame.program;
   for (std::size_t j = 0; j < site.arguments.size(); ++j) {
     const ArgumentSource& source = site.arguments[j];
-    const Slot& slot = program.slots[j];
     void*& address = frame.slots[j];
     switch (source.kind) {
       case ArgumentSource::Kind::localVariable:
@@ -237,28 +257,32 @@ void ProgramMachine::callCompiled(const CallSite& site, CompiledRoutine& callee)
         address = caller.program->globals[static_cast<std::size_t>(source.index)].address;
         break;
       case ArgumentSource::Kind::number:
-        storeValue(static_cast<std::uint8_t>(slot.type), address, n[source.index]);
+        storeValue(static_cast<std::uint8_t>(source.type), address, n[source.index]);
         break;
       case ArgumentSource::Kind::text: {
         std::string& text = t[source.index];
-        if (slot.type == ValueType::string) {
-          std::memset(address, 0, limits::stringLength + 1);
-        } else if (slot.type == ValueType::pchar) {
-          clearStorage(ValueType::pchar, address);
-        }
-        storeText(static_cast<std::uint8_t>(slot.type), address, text);
+        if (source.type == ValueType::string) std::memset(address, 0, limits::stringLength + 1);
+        storeText(static_cast<std::uint8_t>(source.type), address, text);
         break;
       }
     }
   }
-  if (in.varTable->size() + static_cast<std::size_t>(interpreter_.unplacedVariables_ + program.distinctParameters) > VarTable::maxRecords) {
+  const auto numbers = static_cast<std::size_t>(frame.numberBase + program.numberRegisters);
+  const auto texts = static_cast<std::size_t>(frame.textBase + program.textRegisters);
+  if (numbers_.size() < numbers) numbers_.resize(numbers);
+  if (texts_.size() < texts) texts_.resize(texts);
+  const int count = program.distinctParameters;
+  if (in.varTable->size() + static_cast<std::size_t>(in.unplacedVariables_ + count) > VarTable::maxRecords) {
     // The table is full: the run-time error is raised where the call is.
     faultProgram_ = nullptr;
     const Program& callerProgram = *caller.program;
     standAt(callerProgram, callerProgram.places[static_cast<std::size_t>(
                                callerProgram.code[static_cast<std::size_t>(caller.pc - 1)].place)]);
+    placeAll();
+  } else {
+    frame.unplacedVariables = count;
+    in.unplacedVariables_ += count;
   }
-  countVariables(frame, program.distinctParameters);
   ++in.callDepth;
 }
 

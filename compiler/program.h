@@ -67,9 +67,9 @@ namespace kvn {
   X(checkDepth)       /* a call is about to be made: one more would be too deep */                     \
   X(call)             /* a: call site of a script routine */                                           \
   X(callLibrary)      /* a: call site of a registered function */                                      \
-  X(result)           /* x: type: the number a function left */                                        \
+  KAVRIN_TYPED(X, result)     /* the number a function left, of the type */                             \
   X(resultText)       /* a: text register, x: type */                                                  \
-  X(setResult)        /* b: register, x: type: the running function's result */                       \
+  KAVRIN_TYPED(X, setResult)  /* b: register: the running function's result, of the type */             \
   X(setResultText)    /* b: text register, x: type */                                                  \
   X(endRoutine)                                                                                         \
   /* built-in functions run in place: their result slot is set too */                                  \
@@ -88,7 +88,7 @@ namespace kvn {
   X(raise)            /* a: script error number, b: place, c: text constant */                         \
   /* register moves */                                                                                 \
   X(move)             /* a = b */                                                                      \
-  X(convert)          /* a = b stored by the rules of type x (an argument's) */                        \
+  KAVRIN_TYPED(X, convert)    /* a = b stored by the rules of the type (an argument's) */              \
   X(checkChar)        /* a: text register that must hold exactly one character */                       \
   /* file procedures */                                                                                \
   X(stepLocal) X(stepGlobal) /* inc and dec: a: variable, b: amount or -1, c: 1 to go down; x: type */  \

@@ -550,7 +550,8 @@ void RoutineCompiler::returnValue() {
   if (type == ValueType::none || type == ValueType::text) return;
   const std::int32_t value = valueOfType(type);
   const std::int32_t place = placeHere();
-  emit(isStringKind(type) ? Op::setResultText : Op::setResult, 0, value, 0, static_cast<std::uint8_t>(type), place);
+  emit(isStringKind(type) ? Op::setResultText : typedOp(Op::setResultReal, type), 0, value, 0,
+       static_cast<std::uint8_t>(type), place);
 }
 
 // A declaration block in the routine's own block: each local's storage,

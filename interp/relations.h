@@ -8,7 +8,7 @@
 namespace kvn {
 
 template <class T>
-bool relationHolds(int relation, const T& a, const T& b) {
+[[gnu::always_inline]] inline bool relationHolds(int relation, const T& a, const T& b) {
   switch (relation) {
     case tok::equal: return a == b;
     case tok::notEqual: return !(a == b);
