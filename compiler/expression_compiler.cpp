@@ -126,11 +126,11 @@ RoutineCompiler::Number RoutineCompiler::numericTerm() {
     } else if (peekIs(tok::slash)) {
       next();
       const Number right = numericPower();
-      value = arithmetic(Op::divide, Op::divide, value, right, placeHere());
+      value = arithmetic(Op::divide, Op::divideConstant, value, right, placeHere());
     } else if (peekIs(tok::percent)) {
       next();
       const Number right = numericPower();
-      value = arithmetic(Op::remainder, Op::remainder, value, right, placeHere());
+      value = arithmetic(Op::remainder, Op::remainderConstant, value, right, placeHere());
     } else {
       return value;
     }

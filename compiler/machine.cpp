@@ -138,6 +138,12 @@ void ProgramMachine::execute(std::size_t bottom) {
     KAVRIN_HANDLER(remainder)
     if (const ArithmeticFault e = remainderChecked(n[i->b], n[i->c], n[i->a])) fault(pc - 1, e);
     KAVRIN_NEXT();
+    KAVRIN_HANDLER(divideConstant)
+    if (const ArithmeticFault e = quotientChecked(n[i->b], constants[i->c], n[i->a])) fault(pc - 1, e);
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(remainderConstant)
+    if (const ArithmeticFault e = remainderChecked(n[i->b], constants[i->c], n[i->a])) fault(pc - 1, e);
+    KAVRIN_NEXT();
     KAVRIN_HANDLER(power)
     if (const ArithmeticFault e = powerChecked(n[i->b], n[i->c], n[i->a])) fault(pc - 1, e);
     KAVRIN_NEXT();
@@ -229,20 +235,22 @@ void ProgramMachine::execute(std::size_t bottom) {
       if (!(n[loop.stepRegister] > 0.0 ? value <= limit : value >= limit)) pc = i->a;
     }
     KAVRIN_NEXT();
-    KAVRIN_HANDLER(forNext) {
-      KAVRIN_BACKWARDS();
-      const Construct& loop = program->constructs[static_cast<std::size_t>(i->b)];
-      const auto type = static_cast<std::uint8_t>(loop.variableType);
-      void* storage = variableAddress(*f, loop.globalVariable, loop.variable);
-      const double step = n[loop.stepRegister];
-      double value = 0.0;
-      if (const ArithmeticFault e = roundedChecked(readValue(type, storage) + step, value)) fault(pc - 1, e);
-      if (!storeValue(type, storage, value)) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-      value = readValue(type, storage);
-      const double limit = n[loop.limitRegister];
-      if (step > 0.0 ? value <= limit : value >= limit) pc = i->a;
-    }
+#define KAVRIN_FOR_NEXT(type)                                                                               \
+    KAVRIN_HANDLER(forNext##type) {                                                                           \
+      KAVRIN_BACKWARDS();                                                                                     \
+      const Construct& loop = program->constructs[static_cast<std::size_t>(i->b)];                            \
+      void* storage = loop.globalVariable ? globals[loop.variable].address : slots[loop.variable];            \
+      const double step = n[loop.stepRegister];                                                               \
+      double value = 0.0;                                                                                     \
+      if (const ArithmeticFault e = roundedChecked(read##type(storage) + step, value)) fault(pc - 1, e);     \
+      if (!store##type(storage, value)) fault(pc - 1, runtime_codes::invalidFloatingOperation);              \
+      value = read##type(storage);                                                                            \
+      const double limit = n[loop.limitRegister];                                                             \
+      if (step > 0.0 ? value <= limit : value >= limit) pc = i->a;                                            \
+    }                                                                                                         \
     KAVRIN_NEXT();
+    KAVRIN_NUMBER_TYPES(KAVRIN_FOR_NEXT)
+#undef KAVRIN_FOR_NEXT
 
     KAVRIN_HANDLER(checkDepth)
     if (in.callDepth >= Interpreter::maxCallDepth) fault(pc - 1, runtime_codes::stackOverflow);

@@ -36,7 +36,8 @@ namespace kvn {
   KAVRIN_TYPED(X, loadLocal)   /* b: slot */                                                           \
   KAVRIN_TYPED(X, loadGlobal)  /* b: global */                                                         \
   X(add) X(subtract) X(multiply) X(divide) X(remainder) X(power)                                      \
-  X(addConstant) X(subtractConstant) X(multiplyConstant) /* c: constant */                            \
+  X(addConstant) X(subtractConstant) X(multiplyConstant) X(divideConstant) X(remainderConstant)       \
+  /* ... c: constant */                                                                                \
   X(negate)                                                                                             \
   X(compare)          /* x: relation */                                                                \
   X(compareConstant)  /* c: constant, x: relation */                                                   \
@@ -62,7 +63,7 @@ namespace kvn {
   X(jumpUnless)       /* the relation x of registers b and c does not hold */                           \
   X(jumpUnlessConstant) /* ... of register b and constant c */                                         \
   X(forEnter)         /* b: loop; to a when the first test fails */                                    \
-  X(forNext)          /* b: loop; back to a while the test holds */                                    \
+  KAVRIN_TYPED(X, forNext)  /* b: loop of a variable of the type; back to a while the test holds */     \
   /* calls */                                                                                          \
   X(checkDepth)       /* a call is about to be made: one more would be too deep */                     \
   X(call)             /* a: call site of a script routine */                                           \

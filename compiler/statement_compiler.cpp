@@ -380,7 +380,8 @@ void RoutineCompiler::forStatement(Block kind, std::int32_t construct) {
   const std::int32_t body = here();
   loopBodies_[loop] = body;
   loopBody(kind, loop, tok::kwEndfor);
-  const std::int32_t resume = emit(Op::forNext, body, loop, 0, 0, placeHere());
+  const Construct& header = program_->constructs[static_cast<std::size_t>(loop)];
+  const std::int32_t resume = emit(typedOp(Op::forNextReal, header.variableType), body, loop, 0, 0, placeHere());
   loopResumes_[loop] = resume;
   patch(enter, here());
   for (const std::int32_t exit : loopExits_[loop]) patch(exit, here());
@@ -412,7 +413,8 @@ void RoutineCompiler::continueStatement(std::int32_t construct) {
       emit(Op::jump, loopResumes_.at(loop));
       return;
     case Construct::Kind::forLoop:
-      emit(Op::forNext, loopBodies_.at(loop), loop, 0, 0, placeHere());
+      emit(typedOp(Op::forNextReal, program_->constructs[static_cast<std::size_t>(loop)].variableType),
+           loopBodies_.at(loop), loop, 0, 0, placeHere());
       loopExits_[loop].push_back(emit(Op::jump));
       return;
     default:

@@ -57,12 +57,21 @@ inline Real6Status roundToReal6(double value, double& out) {
   const std::uint64_t bits = bitsOfDouble(value);
   const std::uint64_t sign = bits & kDoubleSignBit;
   std::uint64_t magnitude = bits & ~kDoubleSignBit;
+  // Round the magnitude to 39 fraction bits, halves away from zero; a
+  // carry out of the fraction moves into the exponent as it should.
+  const std::uint64_t rounded = (magnitude + kReal6DroppedHalf) & ~kReal6DroppedMask;
+  // Most values: an exponent from -128 to 126 after rounding, which one
+  // unsigned comparison tells (NaN, infinities and zero lie outside).
+  constexpr std::uint64_t kLowest = std::uint64_t{1023 - 128} << 52;
+  constexpr std::uint64_t kPastHighest = std::uint64_t{1023 + 127} << 52;
+  if (rounded - kLowest < kPastHighest - kLowest) {
+    out = doubleOfBits(sign | rounded);
+    return Real6Status::ok;
+  }
   if (magnitude >= 0x7FF0000000000000ULL) {
     return magnitude > 0x7FF0000000000000ULL ? Real6Status::invalid : Real6Status::overflow;
   }
-  // Round the magnitude to 39 fraction bits, halves away from zero; a
-  // carry out of the fraction moves into the exponent as it should.
-  magnitude = (magnitude + kReal6DroppedHalf) & ~kReal6DroppedMask;
+  magnitude = rounded;
   const int exponent = static_cast<int>(magnitude >> 52) - 1023;
   if (exponent > 126) return Real6Status::overflow;
   if (exponent < -128) {
