@@ -75,28 +75,90 @@ bool RoutineCompiler::startsAnyExpression() { return beginsExpression(peek().cod
 
 // ---- numbers ----
 
+// The bits of a constant that is a whole number; -1 for any other.
+int RoutineCompiler::wholeBits(double value) {
+  if (!(value >= -549755813888.0 && value < 549755813888.0) || value != static_cast<double>(static_cast<std::int64_t>(value))) {
+    return -1;
+  }
+  const auto whole = static_cast<std::int64_t>(value);
+  int bits = 0;
+  while (whole < -(std::int64_t{1} << bits) || whole > (std::int64_t{1} << bits) - 1) ++bits;
+  return bits;
+}
+
+// The bits of a whole-number variable or result of the type.
+int RoutineCompiler::wholeBitsOfType(ValueType type) {
+  switch (type) {
+    case ValueType::integer: return 15;
+    case ValueType::word: return 16;
+    case ValueType::byte: return 8;
+    case ValueType::longint: return 31;
+    default: return -1;
+  }
+}
+
+namespace {
+
+constexpr int kExactBits = 39;
+
+// The exact form of an operation whose result needs no rounding, or the
+// operation itself.
+Op exactForm(Op op) {
+  switch (op) {
+    case Op::add: return Op::addExact;
+    case Op::subtract: return Op::subtractExact;
+    case Op::multiply: return Op::multiplyExact;
+    case Op::addConstant: return Op::addExactConstant;
+    case Op::subtractConstant: return Op::subtractExactConstant;
+    case Op::multiplyConstant: return Op::multiplyExactConstant;
+    case Op::remainder: return Op::remainderWhole;
+    case Op::remainderConstant: return Op::remainderWholeConstant;
+    default: return op;
+  }
+}
+
+// The bits of the result of a whole-number operation, -1 when it is not
+// known to be whole.
+int resultBits(Op op, int left, int right) {
+  if (left < 0 || right < 0) return -1;
+  switch (op) {
+    case Op::add:
+    case Op::subtract:
+      return std::max(left, right) + 1;
+    case Op::multiply: return left + right + 1;
+    case Op::remainder: return std::max(left, right) <= 31 ? std::min(left, right) : -1;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
 RoutineCompiler::Number RoutineCompiler::arithmetic(Op op, Op constantOp, const Number& left, const Number& right,
                                                     std::int32_t place) {
   double value = 0.0;
   if (left.constant && right.constant && folded(op, left.value, right.value, value)) {
-    return Number{true, value, -1};
+    return Number{true, value, -1, wholeBits(value)};
   }
+  const int bits = resultBits(op, left.bits, right.bits);
+  const bool exact = bits >= 0 && bits <= kExactBits;
+  const int resultWhole = exact ? bits : -1;
+  auto form = [&](Op chosen) { return exact ? exactForm(chosen) : chosen; };
   if (right.constant && constantOp != op && !left.constant) {
-    emit(constantOp, left.reg, left.reg, numberConstant(right.value), 0, place);
+    emit(form(constantOp), left.reg, left.reg, numberConstant(right.value), 0, place);
     numbers_ = left.reg + 1;
-    return Number{false, 0.0, left.reg};
+    return Number{false, 0.0, left.reg, resultWhole};
   }
   if (left.constant && !right.constant && (op == Op::add || op == Op::multiply)) {
-    emit(constantOp, right.reg, right.reg, numberConstant(left.value), 0, place);
+    emit(form(constantOp), right.reg, right.reg, numberConstant(left.value), 0, place);
     numbers_ = right.reg + 1;
-    return Number{false, 0.0, right.reg};
+    return Number{false, 0.0, right.reg, resultWhole};
   }
   const std::int32_t a = reg(left);
   const std::int32_t b = reg(right);
   const std::int32_t result = std::min(a, b);
-  emit(op, result, a, b, 0, place);
+  emit(form(op), result, a, b, 0, place);
   numbers_ = result + 1;
-  return Number{false, 0.0, result};
+  return Number{false, 0.0, result, resultWhole};
 }
 
 RoutineCompiler::Number RoutineCompiler::numericExpression() {
@@ -153,9 +215,12 @@ RoutineCompiler::Number RoutineCompiler::numericSigned() {
   if (peekIs(tok::minus)) {
     next();
     const Number value = numericFactor();
-    if (value.constant) return Number{true, negateReal(value.value), -1};
+    if (value.constant) {
+      const double negated = negateReal(value.value);
+      return Number{true, negated, -1, wholeBits(negated)};
+    }
     emit(Op::negate, value.reg, value.reg);
-    return value;
+    return Number{false, 0.0, value.reg, value.bits >= 0 ? value.bits + 1 : -1};
   }
   return numericFactor();
 }
@@ -173,14 +238,17 @@ RoutineCompiler::Number RoutineCompiler::numericPrimary() {
   switch (word.code) {
     case tok::integerLiteral:
     case tok::realLiteral:
-      return Number{true, literalNumber(*last_), -1};
+    {
+      const double literal = literalNumber(*last_);
+      return Number{true, literal, -1, wholeBits(literal)};
+    }
     case tok::localVariable:
     case tok::globalVariable: {
       if (!isNumericKind(word.type)) throw Unsure{};
       const std::int32_t r = numberRegister();
       emit(typedOp(word.global ? Op::loadGlobalReal : Op::loadLocalReal, word.type), r, word.index, 0,
            static_cast<std::uint8_t>(word.type));
-      return Number{false, 0.0, r};
+      return Number{false, 0.0, r, wholeBitsOfType(word.type)};
     }
     case tok::routineName: {
       PrcRecord routine = word.routine;
@@ -189,7 +257,8 @@ RoutineCompiler::Number RoutineCompiler::numericPrimary() {
       Word called = word;
       called.routine = routine;
       const std::int32_t value = invoke(called);
-      return Number{false, 0.0, value >= 0 ? value : functionNumber(routine.resultType)};
+      return Number{false, 0.0, value >= 0 ? value : functionNumber(routine.resultType),
+                    wholeBitsOfType(routine.resultType)};
     }
     default:
       throw Unsure{};

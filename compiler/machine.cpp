@@ -138,6 +138,20 @@ void ProgramMachine::execute(std::size_t bottom) {
     KAVRIN_HANDLER(remainder)
     if (const ArithmeticFault e = remainderChecked(n[i->b], n[i->c], n[i->a])) fault(pc - 1, e);
     KAVRIN_NEXT();
+    KAVRIN_HANDLER(addExact) n[i->a] = n[i->b] + n[i->c]; KAVRIN_NEXT();
+    KAVRIN_HANDLER(subtractExact) n[i->a] = n[i->b] - n[i->c]; KAVRIN_NEXT();
+    KAVRIN_HANDLER(multiplyExact) n[i->a] = n[i->b] * n[i->c] + 0.0; KAVRIN_NEXT();  // + 0.0: no -0
+    KAVRIN_HANDLER(addExactConstant) n[i->a] = n[i->b] + constants[i->c]; KAVRIN_NEXT();
+    KAVRIN_HANDLER(subtractExactConstant) n[i->a] = n[i->b] - constants[i->c]; KAVRIN_NEXT();
+    KAVRIN_HANDLER(multiplyExactConstant) n[i->a] = n[i->b] * constants[i->c] + 0.0; KAVRIN_NEXT();
+    KAVRIN_HANDLER(remainderWhole)
+    KAVRIN_HANDLER(remainderWholeConstant) {
+      const auto left = static_cast<std::int32_t>(n[i->b]);
+      const auto right = static_cast<std::int32_t>(i->op == Op::remainderWhole ? n[i->c] : constants[i->c]);
+      if (right == 0) fault(pc - 1, runtime_codes::divisionByZero);
+      n[i->a] = right == -1 ? 0.0 : static_cast<double>(left % right);
+    }
+    KAVRIN_NEXT();
     KAVRIN_HANDLER(divideConstant)
     if (const ArithmeticFault e = quotientChecked(n[i->b], constants[i->c], n[i->a])) fault(pc - 1, e);
     KAVRIN_NEXT();
@@ -245,6 +259,17 @@ void ProgramMachine::execute(std::size_t bottom) {
       if (const ArithmeticFault e = roundedChecked(read##type(storage) + step, value)) fault(pc - 1, e);     \
       if (!store##type(storage, value)) fault(pc - 1, runtime_codes::invalidFloatingOperation);              \
       value = read##type(storage);                                                                            \
+      const double limit = n[loop.limitRegister];                                                             \
+      if (step > 0.0 ? value <= limit : value >= limit) pc = i->a;                                            \
+    }                                                                                                         \
+    KAVRIN_NEXT();                                                                                            \
+    KAVRIN_HANDLER(forNextWhole##type) {                                                                      \
+      KAVRIN_BACKWARDS();                                                                                     \
+      const Construct& loop = program->constructs[static_cast<std::size_t>(i->b)];                            \
+      void* storage = loop.globalVariable ? globals[loop.variable].address : slots[loop.variable];            \
+      const double step = n[loop.stepRegister];                                                               \
+      if (!store##type(storage, read##type(storage) + step)) fault(pc - 1, runtime_codes::invalidFloatingOperation); \
+      const double value = read##type(storage);                                                               \
       const double limit = n[loop.limitRegister];                                                             \
       if (step > 0.0 ? value <= limit : value >= limit) pc = i->a;                                            \
     }                                                                                                         \

@@ -38,6 +38,9 @@ namespace kvn {
   X(add) X(subtract) X(multiply) X(divide) X(remainder) X(power)                                      \
   X(addConstant) X(subtractConstant) X(multiplyConstant) X(divideConstant) X(remainderConstant)       \
   /* ... c: constant */                                                                                \
+  /* whole numbers whose result a 6-byte real holds exactly: no rounding */                            \
+  X(addExact) X(subtractExact) X(multiplyExact) X(remainderWhole)                                      \
+  X(addExactConstant) X(subtractExactConstant) X(multiplyExactConstant) X(remainderWholeConstant)      \
   X(negate)                                                                                             \
   X(compare)          /* x: relation */                                                                \
   X(compareConstant)  /* c: constant, x: relation */                                                   \
@@ -64,6 +67,7 @@ namespace kvn {
   X(jumpUnlessConstant) /* ... of register b and constant c */                                         \
   X(forEnter)         /* b: loop; to a when the first test fails */                                    \
   KAVRIN_TYPED(X, forNext)  /* b: loop of a variable of the type; back to a while the test holds */     \
+  KAVRIN_TYPED(X, forNextWhole) /* the same, the step a whole number: the sum needs no rounding */      \
   /* calls */                                                                                          \
   X(checkDepth)       /* a call is about to be made: one more would be too deep */                     \
   X(call)             /* a: call site of a script routine */                                           \
@@ -155,6 +159,7 @@ struct Construct {
   ValueType variableType = ValueType::none;
   std::int32_t limitRegister = 0;
   std::int32_t stepRegister = 0;
+  bool wholeSteps = false;  // a whole-number variable stepped by a small whole number
 
   bool isLoop() const { return kind == Kind::whileLoop || kind == Kind::forLoop || kind == Kind::repeatLoop; }
 };

@@ -51,12 +51,18 @@ class RoutineCompiler {
     PrcRecord routine;
   };
 
-  // A number operand while it is compiled: a constant or a register.
+  // A number operand while it is compiled: a constant or a register,
+  // and, for a whole number, `bits`: the value lies in [-2^bits, 2^bits - 1]
+  // (-1: not known to be whole). Arithmetic on whole numbers whose result
+  // stays within 39 bits is exact: a 6-byte real holds it as it is.
   struct Number {
     bool constant = false;
     double value = 0.0;
     std::int32_t reg = -1;
+    int bits = -1;
   };
+  static int wholeBits(double value);
+  static int wholeBitsOfType(ValueType type);
 
   // ---- tokens (routine_compiler.cpp) ----
   bool readBody();

@@ -363,9 +363,11 @@ void RoutineCompiler::forStatement(Block kind, std::int32_t construct) {
     const Number limitValue = numericExpression();
     emit(Op::move, limit, reg(limitValue));
     numbers_ = step + 1;
+    int stepBits = 1;
     if (peekIs(tok::kwStep)) {
       next();
       const Number stepValue = numericExpression();
+      stepBits = stepValue.constant ? wholeBits(stepValue.value) : -1;
       emit(Op::move, step, reg(stepValue));
       numbers_ = step + 1;
     } else {
@@ -374,6 +376,9 @@ void RoutineCompiler::forStatement(Block kind, std::int32_t construct) {
     Construct& c = program_->constructs[static_cast<std::size_t>(loop)];
     c.limitRegister = limit;
     c.stepRegister = step;
+    // A whole-number variable stepped by a whole constant of at most 31
+    // bits: each sum is exact.
+    c.wholeSteps = wholeBitsOfType(c.variableType) >= 0 && stepBits >= 0 && stepBits <= 31;
   });
   startLoopHere(loop);
   const std::int32_t enter = emit(Op::forEnter, 0, loop);
@@ -381,7 +386,8 @@ void RoutineCompiler::forStatement(Block kind, std::int32_t construct) {
   loopBodies_[loop] = body;
   loopBody(kind, loop, tok::kwEndfor);
   const Construct& header = program_->constructs[static_cast<std::size_t>(loop)];
-  const std::int32_t resume = emit(typedOp(Op::forNextReal, header.variableType), body, loop, 0, 0, placeHere());
+  const std::int32_t resume = emit(typedOp(header.wholeSteps ? Op::forNextWholeReal : Op::forNextReal, header.variableType),
+                                   body, loop, 0, 0, placeHere());
   loopResumes_[loop] = resume;
   patch(enter, here());
   for (const std::int32_t exit : loopExits_[loop]) patch(exit, here());
@@ -413,8 +419,11 @@ void RoutineCompiler::continueStatement(std::int32_t construct) {
       emit(Op::jump, loopResumes_.at(loop));
       return;
     case Construct::Kind::forLoop:
-      emit(typedOp(Op::forNextReal, program_->constructs[static_cast<std::size_t>(loop)].variableType),
+    {
+      const Construct& header = program_->constructs[static_cast<std::size_t>(loop)];
+      emit(typedOp(header.wholeSteps ? Op::forNextWholeReal : Op::forNextReal, header.variableType),
            loopBodies_.at(loop), loop, 0, 0, placeHere());
+    }
       loopExits_[loop].push_back(emit(Op::jump));
       return;
     default:
