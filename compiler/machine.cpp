@@ -8,6 +8,7 @@
 #include "compiler/values.h"
 #include "interp/interpreter.h"
 #include "interp/relations.h"
+#include "interp/value_reading.h"
 #include "lang/number_text.h"
 #include "lang/text_functions.h"
 #include "platform/arithmetic.h"
@@ -397,6 +398,33 @@ void ProgramMachine::execute(std::size_t bottom) {
     KAVRIN_ALLOCATES();
     consoleWrite("\n");
     if (consoleFailed()) fault(pc - 1, io_codes::diskWriteError);
+    KAVRIN_NEXT();
+
+    KAVRIN_HANDLER(writeNumberToFile)
+    KAVRIN_HANDLER(writeTextToFile)
+    KAVRIN_HANDLER(writeNewLineToFile) {
+      KAVRIN_ALLOCATES();
+      auto& file = *static_cast<TextFile*>((i->c & 1) != 0 ? globals[i->a].address : slots[i->a]);
+      int code = 0;
+      if (i->op == Op::writeNumberToFile) {
+        code = file.write(formatReal(n[i->b]));
+      } else if (i->op == Op::writeTextToFile) {
+        code = file.write(t[i->b]);
+      } else {
+        code = file.write("\n");
+      }
+      if (code != 0) fault(pc - 1, code);
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(read) {
+      KAVRIN_ALLOCATES();
+      TextFile& source = i->b < 0 ? in.consoleInput()
+                                  : *static_cast<TextFile*>((i->c & 2) != 0 ? globals[i->b].address : slots[i->b]);
+      void* target = (i->c & 1) != 0 ? globals[i->a].address : slots[i->a];
+      readValueInto(source, StoredValue(static_cast<ValueType>(i->x), target));
+      if ((i->c & 4) != 0) checkInputOutput(source.skipLine());
+      if (i->b < 0) endProgramOnStopSignal();
+    }
     KAVRIN_NEXT();
 
     KAVRIN_HANDLER(fromText)

@@ -87,6 +87,12 @@ namespace kvn {
   X(writeNumber)      /* b: register, c: width register or -1 */                                       \
   X(writeText)        /* b: text register, c: width register or -1 */                                  \
   X(writeNewLine)                                                                                       \
+  /* TEXT files: a is the file's variable, c & 1 when it is a global */                                \
+  X(writeNumberToFile) X(writeTextToFile) /* b: register */                                            \
+  X(writeNewLineToFile)                                                                                 \
+  /* READ and READLN: a: variable, x: its type; b: file variable or -1 for standard input; */          \
+  /* c: 1 the variable is a global, 2 the file is, 4 the rest of the line is passed over */            \
+  X(read)                                                                                               \
   /* the text path */                                                                                  \
   X(fromText)         /* a: statement: read and run it from its text, then go on */                     \
   X(leave)            /* a: statement: the text path takes over from there */                          \

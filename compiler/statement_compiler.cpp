@@ -4,6 +4,7 @@
 #include "interp/interpreter.h"
 #include "interp/tokens.h"
 #include "interp/type_keywords.h"
+#include "interp/value_reading.h"
 #include "platform/limits.h"
 
 namespace kvn {
@@ -602,13 +603,20 @@ void RoutineCompiler::declarations() {
 }
 
 // WRITE and WRITELN: the items, each a number or a text with an optional
-// width that holds for the items after it too; to a file, from the text.
+// width that holds for the items after it too, to the console; to a TEXT
+// file every number is written in full, whatever width it is given.
 void RoutineCompiler::writeStatement(bool newLine) {
   expect(tok::openParen);
   const Word first = peek();
+  bool toFile = false;
+  std::int32_t file = 0;
+  std::int32_t fileFlags = 0;
   if ((first.code == tok::localVariable || first.code == tok::globalVariable) && isFileKind(first.type)) {
     next();
-    fromText_ = true;
+    if (first.type != ValueType::text) throw Unsure{};
+    toFile = true;
+    file = first.index;
+    fileFlags = first.global ? 1 : 0;
   }
   std::int32_t width = -1;
   const std::int32_t widthRegister = numberRegister();
@@ -622,7 +630,11 @@ void RoutineCompiler::writeStatement(bool newLine) {
         emit(Op::move, widthRegister, reg(numericExpression()));
         width = widthRegister;
       }
-      emit(Op::writeNumber, 0, value, width, 0, placeHere());
+      if (toFile) {
+        emit(Op::writeNumberToFile, file, value, fileFlags, 0, placeHere());
+      } else {
+        emit(Op::writeNumber, 0, value, width, 0, placeHere());
+      }
     } else if (startsText()) {
       const std::int32_t value = textExpression();
       if (peekIs(tok::colon)) {
@@ -630,7 +642,11 @@ void RoutineCompiler::writeStatement(bool newLine) {
         emit(Op::move, widthRegister, reg(numericExpression()));
         width = widthRegister;
       }
-      emit(Op::writeText, 0, value, width, 0, placeHere());
+      if (toFile) {
+        emit(Op::writeTextToFile, file, value, fileFlags, 0, placeHere());
+      } else {
+        emit(Op::writeText, 0, value, width, 0, placeHere());
+      }
     } else if (startsAnyExpression()) {
       throw Unsure{};
     }
@@ -639,36 +655,40 @@ void RoutineCompiler::writeStatement(bool newLine) {
     if (peekIs(tok::comma)) next();
   } while (startsAnyExpression());
   // The line's end is written before the ")" is read.
-  if (newLine) emit(Op::writeNewLine, 0, 0, 0, 0, placeHere());
+  if (newLine) {
+    if (toFile) {
+      emit(Op::writeNewLineToFile, file, 0, fileFlags, 0, placeHere());
+    } else {
+      emit(Op::writeNewLine, 0, 0, 0, 0, placeHere());
+    }
+  }
   expect(tok::closeParen);
   if (peekIs(tok::semicolon)) next();
 }
 
-// READ and READLN are read from their text.
+// READ reads one value from standard input; READLN one from standard
+// input or a TEXT file, then passes over the rest of the line.
 void RoutineCompiler::readStatement(bool line) {
-  fromText_ = true;
   expect(tok::openParen);
-  auto readable = [](ValueType type) {
-    return isStringKind(type) || type == ValueType::real || type == ValueType::integer || type == ValueType::word ||
-           type == ValueType::byte || type == ValueType::longint;
-  };
-  auto variable = [&]() {
+  auto readInto = [&](std::int32_t file, std::int32_t flags) {
     const Word target = next();
     if (target.code != tok::localVariable && target.code != tok::globalVariable) throw Unsure{};
-    if (!readable(target.type)) throw Unsure{};
+    if (!readsValue(target.type)) throw Unsure{};
+    emit(Op::read, target.index, file, flags | (target.global ? 1 : 0), static_cast<std::uint8_t>(target.type),
+         placeHere());
   };
   const Word first = peek();
   const bool file = (first.code == tok::localVariable || first.code == tok::globalVariable) && isFileKind(first.type);
   if (!line) {
-    if (!file) variable();
+    if (!file) readInto(-1, 0);
   } else if (file) {
     next();
     if (first.type == ValueType::text) {
       if (peekIs(tok::comma)) next();
-      variable();
+      readInto(first.index, 4 | (first.global ? 2 : 0));
     }
   } else {
-    variable();
+    readInto(-1, 4);
   }
   expect(tok::closeParen);
   if (peekIs(tok::semicolon)) next();

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "interp/interpreter.h"
+#include "interp/value_reading.h"
 #include "lang/number_text.h"
 #include "platform/arithmetic.h"
 #include "platform/console.h"
@@ -12,8 +13,6 @@
 
 namespace kvn {
 namespace {
-
-constexpr std::size_t kPcharReadLimit = 1000;
 
 // Where a WRITE statement's output goes.
 struct WriteTarget {
@@ -43,31 +42,6 @@ struct WriteTarget {
     write(text);
   }
 };
-
-// An integer number text: an optional sign, then digits, within 32 bits.
-bool parseIntegerText(std::string_view text, std::int32_t& value) {
-  std::size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
-    negative = text[i] == '-';
-    ++i;
-  }
-  if (i == text.size()) return false;
-  std::int64_t magnitude = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return false;
-    magnitude = magnitude * 10 + (text[i] - '0');
-    if (magnitude > 2147483648LL) return false;
-  }
-  if (negative) magnitude = -magnitude;
-  if (magnitude > 2147483647LL) return false;
-  value = static_cast<std::int32_t>(magnitude);
-  return true;
-}
-
-void checkIo(int code) {
-  if (code != io_codes::ok) runtimeError(code);
-}
 
 }  // namespace
 
@@ -138,52 +112,8 @@ namespace {
 
 // Reads one value from `in` into the variable by its type.
 void readValue(Interpreter& interpreter, TextFile& in, const VarRecord& variable) {
-  switch (variable.value.type()) {
-    case ValueType::string: {
-      std::string text;
-      checkIo(in.readLine(text, limits::stringLength));
-      storeStringBytes(variable.value.stringBytes(), text);
-      return;
-    }
-    case ValueType::pchar: {
-      std::string text;
-      checkIo(in.readLine(text, kPcharReadLimit));
-      PcharStorage& pchar = variable.value.pchar();
-      pchar.text = std::move(text);
-      pchar.present = true;
-      return;
-    }
-    case ValueType::character: {
-      unsigned char c = 0;
-      checkIo(in.readChar(c));
-      variable.value.byte() = c;
-      return;
-    }
-    case ValueType::real: {
-      std::string word;
-      bool atEnd = false;
-      checkIo(in.readWord(word, atEnd));
-      double value = 0.0;
-      std::size_t bad = 0;
-      if (!atEnd && !parseNumberText(word, true, value, bad)) runtimeError(io_codes::invalidNumericFormat);
-      variable.value.storeNumber(atEnd ? 0.0 : value);
-      return;
-    }
-    case ValueType::integer:
-    case ValueType::word:
-    case ValueType::byte:
-    case ValueType::longint: {
-      std::string word;
-      bool atEnd = false;
-      checkIo(in.readWord(word, atEnd));
-      std::int32_t value = 0;
-      if (!atEnd && !parseIntegerText(word, value)) runtimeError(io_codes::invalidNumericFormat);
-      variable.value.storeNumber(value);
-      return;
-    }
-    default:
-      interpreter.raise(ScriptError::unreadableType);
-  }
+  if (!readsValue(variable.value.type())) interpreter.raise(ScriptError::unreadableType);
+  readValueInto(in, variable.value);
 }
 
 }  // namespace
@@ -208,12 +138,12 @@ void Interpreter::readlnStatement() {
       const VarRecord variable = expectVariable();
       auto& in = file.value.textFile();
       readValue(*this, in, variable);
-      checkIo(in.skipLine());
+      checkInputOutput(in.skipLine());
     }
   } else {
     const VarRecord variable = expectVariable();
     readValue(*this, consoleInput(), variable);
-    checkIo(consoleInput().skipLine());
+    checkInputOutput(consoleInput().skipLine());
   }
   expect(tok::closeParen, ")");
   if (peekToken() == tok::semicolon) nextToken();
