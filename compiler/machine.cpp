@@ -13,6 +13,7 @@
 #include "lang/text_functions.h"
 #include "platform/arithmetic.h"
 #include "platform/console.h"
+#include "platform/invariant.h"
 #include "platform/io_result.h"
 #include "platform/runtime_error.h"
 #include "platform/stop_signals.h"
@@ -92,6 +93,8 @@ void ProgramMachine::execute(std::size_t bottom) {
   };
   Interpreter& in = interpreter_;
   CallArea& area = in.callArea;
+  // The frame entered with is the one whose caller is the text path.
+  KAVRIN_INVARIANT(frames_.size() == bottom + 1 && frames_.back().entry != FrameEntry::compiledCall);
   try {
   reload:
     ActiveFrame* f = &frames_.back();

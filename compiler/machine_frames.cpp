@@ -53,6 +53,7 @@ void ProgramMachine::pushFrame(CompiledRoutine& routine, CallFrame& callFrame, F
 void ProgramMachine::dropFrame() {
   ActiveFrame& frame = frames_.back();
   interpreter_.unplacedVariables_ -= frame.unplacedVariables;
+  KAVRIN_INVARIANT(interpreter_.unplacedVariables_ >= 0);
   const Program& program = *frame.program;
   if (program.pchars != 0) {
     auto* pchars = reinterpret_cast<PcharStorage*>(reinterpret_cast<std::uint64_t*>(frame.slots) + program.slots.size() +

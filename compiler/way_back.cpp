@@ -78,7 +78,9 @@ bool ProgramMachine::leaveToText(std::int32_t index) {
   faultProgram_ = nullptr;
   if (entry == FrameEntry::compiledCall) in.pushPosition();  // what endRoutine goes back through
   standAt(program, program.places[static_cast<std::size_t>(start.before)]);
+  const std::size_t depth = frames_.size();
   in.resumeRoutine(blocks);
+  KAVRIN_INVARIANT(frames_.size() == depth);  // the text path's calls have ended
   dropFrame();
   if (entry != FrameEntry::compiledCall) return true;
   if (in.flow == Flow::leaveRoutine) in.flow = Flow::normal;

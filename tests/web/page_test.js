@@ -218,22 +218,23 @@ test('Stop ends an endless loop at once and the page stays usable', async () => 
   assert.strictEqual(after.console, 'again\n');
 });
 
-test('nesting deeper than the browser\'s stack ends with run-time error 202, not a dead worker', async () => {
-  const shown = await runInPage([
+test('5000 nested calls run in the browser as in the native build, and the next is run-time error 202', async () => {
+  const deep = (last) => [
     'FUNCTION Deep(n : LONGINT) : LONGINT',
-    '  IF n % 10 = 0 THEN WRITELN(n : 1) ENDIF',
-    '  IF n = 5000 THEN RETURN 0 ENDIF',
+    '  IF n % 1000 = 0 THEN WRITELN(n : 1) ENDIF',
+    `  IF n = ${last} THEN RETURN 0 ENDIF`,
     '  RETURN 1 + Deep(n + 1)',
     'ENDFUNC',
     'PROCEDURE MAIN',
     '  WRITELN(Deep(1) : 1)',
-    'ENDPROC', ''].join('\n'), { name: 's' });
-  const levels = shown.console.trim().split('\n').filter((line) => /^\d+$/.test(line)).map(Number);
-  const deepest = Math.max(...levels);
-  console.log(`deep recursion in Chromium: exit code ${shown.exitCode}, about ${deepest} nested calls reached`);
-  assert.strictEqual(shown.crashed, false);
-  assert.strictEqual(shown.exitCode, 202);
-  assert.match(shown.console, /Runtime error 202\n$/);
-  assert.match(shown.messages, /^s\.kvn:\d+:\d+: run-time error 202: nesting too deep$/m);
-  assert.ok(deepest >= 300, `only ${deepest} levels`);
+    'ENDPROC', ''].join('\n');
+  const deepest = await runInPage(deep(5000), { name: 's' });
+  assert.strictEqual(deepest.crashed, false);
+  assert.strictEqual(deepest.exitCode, 0);
+  assert.strictEqual(deepest.console, '1000\n2000\n3000\n4000\n5000\n4999\n');
+  const tooDeep = await runInPage(deep(5001), { name: 's' });
+  assert.strictEqual(tooDeep.crashed, false);
+  assert.strictEqual(tooDeep.exitCode, 202);
+  assert.match(tooDeep.console, /Runtime error 202\n$/);
+  assert.match(tooDeep.messages, /^s\.kvn:\d+:\d+: run-time error 202: nesting too deep$/m);
 });
