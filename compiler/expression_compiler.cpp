@@ -527,11 +527,35 @@ std::int32_t RoutineCompiler::invoke(const Word& word) {
   return -1;
 }
 
+// Whether an instruction has no effect the text path could see before a
+// call's depth check: it neither faults nor allocates nor calls.
+bool RoutineCompiler::harmless(const Instruction& instruction) {
+  switch (instruction.op) {
+    case Op::number:
+#define KAVRIN_HARMLESS_LOAD(type) case Op::loadLocal##type: case Op::loadGlobal##type:
+    KAVRIN_NUMBER_TYPES(KAVRIN_HARMLESS_LOAD)
+#undef KAVRIN_HARMLESS_LOAD
+    case Op::addExact: case Op::subtractExact: case Op::multiplyExact:
+    case Op::addExactConstant: case Op::subtractExactConstant: case Op::multiplyExactConstant:
+    case Op::negate: case Op::compare: case Op::compareConstant: case Op::move:
+    case Op::both: case Op::either: case Op::exclusive: case Op::invert: case Op::sameTruth: case Op::otherTruth:
+    case Op::convertReal: case Op::convertBoolean: case Op::convertPointer:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A call of a script routine: the depth check, each argument evaluated in
+// the caller's scope and converted to its parameter's type as binding
+// converts it, then the call. Where the arguments cannot fault, the depth
+// check is part of the call instruction.
 void RoutineCompiler::scriptCall(const PrcRecord& routine) {
   const std::shared_ptr<const ParameterList> parameters =
       interpreter_.parameterLists_.of(routine, *interpreter_.prmTable, interpreter_.routineGeneration_);
   if (routine.paramCount != 0) expect(tok::openParen);
-  emit(Op::checkDepth, 0, 0, 0, 0, placeHere());
+  const std::int32_t depthPlace = placeHere();
+  const std::int32_t argumentsStart = here();
   const std::int32_t numbers = numbers_;
   const std::int32_t texts = texts_;
   CallSite site;
@@ -548,26 +572,49 @@ void RoutineCompiler::scriptCall(const PrcRecord& routine) {
       if (!referenceTypesMatch(parameter.valueType, variable.type)) throw Unsure{};
       source.kind = variable.global ? ArgumentSource::Kind::globalVariable : ArgumentSource::Kind::localVariable;
       source.index = variable.index;
+    } else if (parameter.valueType == ValueType::none || parameter.valueType == ValueType::text) {
+      throw Unsure{};
+    } else if (isNumericKind(parameter.valueType)) {
+      const Number value = numericExpression();
+      source.kind = ArgumentSource::Kind::number;
+      source.index = reg(value);
+      // A REAL is bound as it is, and so is a whole number an INTEGER or
+      // LONGINT parameter holds; a whole number of at most 31 bits
+      // converts without fault (c = 1 says so).
+      const int fits = parameter.valueType == ValueType::integer   ? 15
+                       : parameter.valueType == ValueType::longint ? 31
+                                                                   : -1;
+      const bool holds = value.bits >= 0 && fits >= 0 && value.bits <= fits;
+      if (parameter.valueType != ValueType::real && !holds) {
+        const bool faultless = value.bits >= 0 && value.bits <= 31;
+        emit(typedOp(Op::convertReal, parameter.valueType), source.index, source.index, faultless ? 1 : 0,
+             static_cast<std::uint8_t>(parameter.valueType), placeHere());
+      }
     } else {
-      if (parameter.valueType == ValueType::none || parameter.valueType == ValueType::text) throw Unsure{};
       const std::int32_t value = valueOfType(parameter.valueType);
       source.index = value;
-      if (isStringKind(parameter.valueType)) {
-        source.kind = ArgumentSource::Kind::text;
-      } else {
-        source.kind = ArgumentSource::Kind::number;
-        if (isNumericKind(parameter.valueType)) {
-          emit(typedOp(Op::convertReal, parameter.valueType), value, value, 0,
-               static_cast<std::uint8_t>(parameter.valueType), placeHere());
-        }
-      }
+      source.kind = isStringKind(parameter.valueType) ? ArgumentSource::Kind::text : ArgumentSource::Kind::number;
     }
     site.arguments.push_back(source);
     if (peekIs(tok::comma)) next();
   }
   if (routine.paramCount > 0) expect(tok::closeParen);
   program_->calls.push_back(std::move(site));
-  emit(Op::call, static_cast<std::int32_t>(program_->calls.size() - 1), 0, 0, 0, placeHere());
+  bool checkInCall = true;
+  for (std::int32_t at = argumentsStart; at < here(); ++at) {
+    const Instruction& instruction = program_->code[static_cast<std::size_t>(at)];
+    const bool isSafeConversion = instruction.c == 1 && instruction.op >= Op::convertReal &&
+                                  instruction.op <= Op::convertPointer;
+    if (!harmless(instruction) && !isSafeConversion) checkInCall = false;
+  }
+  if (!checkInCall) {
+    Instruction check;
+    check.op = Op::checkDepth;
+    check.place = depthPlace;
+    program_->code.insert(program_->code.begin() + argumentsStart, check);
+  }
+  emit(Op::call, static_cast<std::int32_t>(program_->calls.size() - 1), 0, 0, checkInCall ? 1 : 0, placeHere());
+  if (checkInCall) program_->code.back().b = depthPlace;
   numbers_ = numbers;
   texts_ = texts;
 }

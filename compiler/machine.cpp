@@ -3,6 +3,7 @@
 #include "compiler/machine.h"
 
 #include <cstring>
+#include <string>
 
 #include "compiler/compiled_routines.h"
 #include "compiler/values.h"
@@ -68,6 +69,124 @@ void ProgramMachine::fault(std::int32_t pc, int code) {
 void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std::int32_t index) const {
   const auto i = static_cast<std::size_t>(index);
   return global ? frame.program->globals[i].address : frame.slots[i];
+}
+
+// ---- calls between compiled routines, and their ends ----
+
+// A call made by a program of a routine that has one: the frames pushed
+// and the arguments bound in one go, since every call between compiled
+// routines comes this way.
+[[gnu::always_inline]] inline void ProgramMachine::callCompiled(const CallSite& site, CompiledRoutine& callee) {
+  Interpreter& in = interpreter_;
+  const Program& program = *callee.program;
+  CallFrame& callFrame = in.calls_.pushFrame(site.routine, site.resultType, in.loops_.depth());
+  callFrame.routineIndex = site.routineIndex;
+  frames_.makeRoom();
+  ActiveFrame& caller = frames_.back();
+  ActiveFrame& frame = frames_.pushUnset();
+  // What the binding below reads, read before it stores anything (a
+  // byte stored may be anything to the compiler).
+  const std::int32_t numberBase = caller.numberBase + caller.program->numberRegisters;
+  const std::int32_t textBase = caller.textBase + caller.program->textRegisters;
+  const double* n = numbers_.data() + caller.numberBase;
+  std::string* t = texts_.data() + caller.textBase;
+  void* const* callerSlots = caller.slots;
+  const GlobalRef* callerGlobals = caller.program->globals.data();
+  const ArgumentSource* argument = site.arguments.data();
+  const ArgumentSource* const lastArgument = argument + site.arguments.size();
+  const int level = in.callDepth + 1;
+  frame.program = &program;
+  frame.routine = &callee;
+  frame.callFrame = &callFrame;
+  frame.pc = 0;
+  frame.entry = FrameEntry::compiledCall;
+  frame.liveSlots = program.parameterCount;
+  frame.level = level;
+  frame.unplacedVariables = 0;
+  frame.placed = false;
+  frame.numberBase = numberBase;
+  frame.textBase = textBase;
+  takeStorage(frame);
+  void** slots = frame.slots;
+  for (std::size_t j = 0; argument != lastArgument; ++argument, ++j) {
+    void*& address = slots[j];
+    switch (argument->kind) {
+      case ArgumentSource::Kind::localVariable:
+        address = callerSlots[argument->index];
+        break;
+      case ArgumentSource::Kind::globalVariable:
+        address = callerGlobals[argument->index].address;
+        break;
+      case ArgumentSource::Kind::number:
+        storeValue(static_cast<std::uint8_t>(argument->type), address, n[argument->index]);
+        break;
+      case ArgumentSource::Kind::text: {
+        std::string& text = t[argument->index];
+        if (argument->type == ValueType::string) std::memset(address, 0, limits::stringLength + 1);
+        storeText(static_cast<std::uint8_t>(argument->type), address, text);
+        break;
+      }
+    }
+  }
+  const auto numbers = static_cast<std::size_t>(numberBase + program.numberRegisters);
+  const auto texts = static_cast<std::size_t>(textBase + program.textRegisters);
+  if (numbers_.size() < numbers) numbers_.resize(numbers);
+  if (texts_.size() < texts) texts_.resize(texts);
+  const int count = program.distinctParameters;
+  if (in.varTable->size() + static_cast<std::size_t>(in.unplacedVariables_ + count) > VarTable::maxRecords) {
+    // The table is full: the run-time error is raised where the call is.
+    faultProgram_ = nullptr;
+    ActiveFrame& calling = frames_[frames_.size() - 2];
+    const Program& callerProgram = *calling.program;
+    standAt(callerProgram, callerProgram.places[static_cast<std::size_t>(
+                               callerProgram.code[static_cast<std::size_t>(calling.pc - 1)].place)]);
+    placeAll();
+  } else {
+    frame.unplacedVariables = count;
+    in.unplacedVariables_ += count;
+  }
+  in.callDepth = level;
+}
+
+// The end of a routine, as endRoutine ends it; true when the frame was
+// the one the machine was entered with, whose caller is the text path.
+[[gnu::always_inline]] inline bool ProgramMachine::endFrame() {
+  Interpreter& in = interpreter_;
+  ActiveFrame& frame = frames_.back();
+  if (frame.entry == FrameEntry::compiledCall && !frame.placed) {
+    KAVRIN_INVARIANT(in.loops_.depth() == frame.callFrame->loopBase);
+    in.calls_.popFrame();
+    in.unplacedVariables_ -= frame.unplacedVariables;
+    if (frame.program->pchars != 0) {
+      frame.unplacedVariables = 0;
+      dropFrame();
+    } else {
+      storage_.giveBack(frame.storage);
+      frames_.pop();
+    }
+    --in.callDepth;
+    return false;
+  }
+  if (frame.placed) {
+    in.dropLocals();
+  } else {
+    // Only a routine read from its text opens loops in the loop table.
+    KAVRIN_INVARIANT(in.loops_.depth() == frame.callFrame->loopBase);
+    in.calls_.popFrame();
+  }
+  const FrameEntry entry = frame.entry;
+  dropFrame();
+  --in.callDepth;
+  if (entry == FrameEntry::compiledCall) return false;
+  if (in.callDepth < 0 || !in.calls_.hasPositions()) {
+    in.scanner_.token = tok::end;
+    in.flow = Flow::endRun;
+  } else {
+    in.popPosition();
+    --in.callDepth;
+    in.flow = Flow::leaveRoutine;
+  }
+  return true;
 }
 
 // ---- the loop ----
@@ -287,6 +406,12 @@ void ProgramMachine::execute(std::size_t bottom) {
     KAVRIN_HANDLER(call) {
       f->pc = pc;
       KAVRIN_ALLOCATES();
+      if (i->x != 0 && in.callDepth >= Interpreter::maxCallDepth) {
+        // The depth check before arguments that could not fault.
+        faultProgram_ = nullptr;
+        standAt(*program, program->places[static_cast<std::size_t>(i->b)]);
+        runtimeError(runtime_codes::stackOverflow);
+      }
       const CallSite& site = program->calls[static_cast<std::size_t>(i->a)];
       endProgramOnStopSignal();
       if (in.countsStatements) in.statementStarting();

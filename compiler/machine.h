@@ -119,9 +119,12 @@ class ProgramMachine {
     const Program& program = *frame.program;
     frame.storage = storage_.mark();
     std::uint64_t* base = storage_.take(static_cast<std::size_t>(program.frameCells));
-    frame.slots = reinterpret_cast<void**>(base);
+    void** slots = reinterpret_cast<void**>(base);
+    frame.slots = slots;
+    const auto* stored = program.storedSlots.data();
+    const auto* const end = stored + program.storedSlots.size();
+    for (; stored != end; ++stored) slots[stored->first] = base + stored->second;
     if (program.pchars != 0) constructPchars(frame);
-    for (const auto& [slot, at] : program.storedSlots) frame.slots[slot] = base + at;
   }
   void constructPchars(ActiveFrame& frame);
   void dropFrame();

@@ -155,6 +155,7 @@ class RoutineCompiler {
   // left where `result` instructions read it.
   std::int32_t invoke(const Word& routine);
   void scriptCall(const PrcRecord& routine);
+  static bool harmless(const Instruction& instruction);
   std::int32_t libraryCall(const PrcRecord& routine);
   static constexpr std::int32_t kNoBuiltin = -2;
   std::int32_t builtinInPlace(const CallSite& site);
