@@ -43,12 +43,15 @@ fuzz: fuzz-build fuzz-differential
 	@bash scripts/fuzz.sh run $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # Generated scripts run by the sanitizer build's kavrin and kavrin_uncached,
-# everything they do compared (tests/differential/); findings are saved in
-# $(ASAN_BUILD)/findings-differential.
+# then by its kavrin_stress (every routine compiled at once) and
+# kavrin_uncached, everything they do compared (tests/differential/);
+# findings are saved in $(ASAN_BUILD)/findings-differential.
 fuzz-differential: asan-build
-	cmake --build $(ASAN_BUILD) --target kavrin_uncached
+	cmake --build $(ASAN_BUILD) --target kavrin_uncached kavrin_stress
 	ASAN_OPTIONS=detect_leaks=1 nice -n 19 $(ASAN_BUILD)/kavrin_differential run $(ASAN_BUILD)/kavrin \
 	  $(ASAN_BUILD)/kavrin_uncached $(FUZZ_SECONDS) $(ASAN_BUILD)/findings-differential
+	ASAN_OPTIONS=detect_leaks=1 nice -n 19 $(ASAN_BUILD)/kavrin_differential run $(ASAN_BUILD)/kavrin_stress \
+	  $(ASAN_BUILD)/kavrin_uncached $(FUZZ_SECONDS) $(ASAN_BUILD)/findings-differential 500000
 
 demo: all
 	@bash scripts/demo.sh $(BUILD)
