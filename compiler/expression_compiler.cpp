@@ -2,9 +2,12 @@
 // read as they read, each value left in a register, and the calls made
 // inside them.
 #include "compiler/routine_compiler.h"
+
+#include <cmath>
 #include "interp/expression_starts.h"
 #include "interp/interpreter.h"
 #include "interp/tokens.h"
+#include "compiler/mathematics.h"
 #include "lang/builtins_callbacks.h"
 #include "platform/arithmetic.h"
 #include "tables/value_storage.h"
@@ -75,15 +78,28 @@ bool RoutineCompiler::startsAnyExpression() { return beginsExpression(peek().cod
 
 // ---- numbers ----
 
-// The bits of a constant that is a whole number; -1 for any other.
-int RoutineCompiler::wholeBits(double value) {
-  if (!(value >= -549755813888.0 && value < 549755813888.0) || value != static_cast<double>(static_cast<std::int64_t>(value))) {
-    return -1;
+// A constant with what is known of it: m x 2^scale, m odd, as few bits
+// as it takes.
+RoutineCompiler::Number RoutineCompiler::known(double value) {
+  Number number{true, value, -1, -1, 0};
+  if (value == 0.0) {
+    number.bits = 0;
+    return number;
   }
-  const auto whole = static_cast<std::int64_t>(value);
+  int exponent = 0;
+  const double fraction = std::frexp(value, &exponent);
+  auto mantissa = static_cast<std::int64_t>(std::ldexp(fraction, 53));
+  int scale = exponent - 53;
+  while ((mantissa & 1) == 0) {
+    mantissa /= 2;
+    ++scale;
+  }
   int bits = 0;
-  while (whole < -(std::int64_t{1} << bits) || whole > (std::int64_t{1} << bits) - 1) ++bits;
-  return bits;
+  while (mantissa < -(std::int64_t{1} << bits) || mantissa > (std::int64_t{1} << bits) - 1) ++bits;
+  if (bits > 39 || scale < -120 || scale > 80) return number;
+  number.bits = bits;
+  number.scale = scale;
+  return number;
 }
 
 // The bits of a whole-number variable or result of the type.
@@ -117,18 +133,41 @@ Op exactForm(Op op) {
   }
 }
 
-// The bits of the result of a whole-number operation, -1 when it is not
-// known to be whole.
-int resultBits(Op op, int left, int right) {
-  if (left < 0 || right < 0) return -1;
+// What is known of the result of an operation on operands known so; bits
+// -1 where nothing is, or the result might not be exact.
+struct Known {
+  int bits = -1;
+  int scale = 0;
+};
+
+Known resultKnown(Op op, int leftBits, int leftScale, int rightBits, int rightScale) {
+  Known result;
+  if (leftBits < 0 || rightBits < 0) return result;
   switch (op) {
     case Op::add:
-    case Op::subtract:
-      return std::max(left, right) + 1;
-    case Op::multiply: return left + right + 1;
-    case Op::remainder: return std::max(left, right) <= 31 ? std::min(left, right) : -1;
-    default: return -1;
+    case Op::subtract: {
+      const int scale = std::min(leftScale, rightScale);
+      result.bits = std::max(leftBits + leftScale - scale, rightBits + rightScale - scale) + 1;
+      result.scale = scale;
+      break;
+    }
+    case Op::multiply:
+      result.bits = leftBits + rightBits + 1;
+      result.scale = leftScale + rightScale;
+      break;
+    case Op::remainder:
+      // Whole operands within 32 bits: a whole remainder.
+      if (leftScale < 0 || rightScale < 0 || leftBits + leftScale > 31 || rightBits + rightScale > 31) return result;
+      result.bits = std::min(leftBits + leftScale, rightBits + rightScale);
+      result.scale = 0;
+      return result;
+    default:
+      return result;
   }
+  // Beyond 39 bits a 6-byte real may not hold it; far out of range it may
+  // underflow or overflow.
+  if (result.bits > kExactBits || result.scale < -120 || result.bits + result.scale > 120) result.bits = -1;
+  return result;
 }
 
 }  // namespace
@@ -136,29 +175,27 @@ int resultBits(Op op, int left, int right) {
 RoutineCompiler::Number RoutineCompiler::arithmetic(Op op, Op constantOp, const Number& left, const Number& right,
                                                     std::int32_t place) {
   double value = 0.0;
-  if (left.constant && right.constant && folded(op, left.value, right.value, value)) {
-    return Number{true, value, -1, wholeBits(value)};
-  }
-  const int bits = resultBits(op, left.bits, right.bits);
-  const bool exact = bits >= 0 && bits <= kExactBits;
-  const int resultWhole = exact ? bits : -1;
+  if (left.constant && right.constant && folded(op, left.value, right.value, value)) return known(value);
+  const Known result = resultKnown(op, left.bits, left.scale, right.bits, right.scale);
+  const bool exact = result.bits >= 0;
   auto form = [&](Op chosen) { return exact ? exactForm(chosen) : chosen; };
+  auto answer = [&](std::int32_t reg) { return Number{false, 0.0, reg, result.bits, result.scale}; };
   if (right.constant && constantOp != op && !left.constant) {
     emit(form(constantOp), left.reg, left.reg, numberConstant(right.value), 0, place);
     numbers_ = left.reg + 1;
-    return Number{false, 0.0, left.reg, resultWhole};
+    return answer(left.reg);
   }
   if (left.constant && !right.constant && (op == Op::add || op == Op::multiply)) {
     emit(form(constantOp), right.reg, right.reg, numberConstant(left.value), 0, place);
     numbers_ = right.reg + 1;
-    return Number{false, 0.0, right.reg, resultWhole};
+    return answer(right.reg);
   }
   const std::int32_t a = reg(left);
   const std::int32_t b = reg(right);
-  const std::int32_t result = std::min(a, b);
-  emit(form(op), result, a, b, 0, place);
-  numbers_ = result + 1;
-  return Number{false, 0.0, result, resultWhole};
+  const std::int32_t into = std::min(a, b);
+  emit(form(op), into, a, b, 0, place);
+  numbers_ = into + 1;
+  return answer(into);
 }
 
 RoutineCompiler::Number RoutineCompiler::numericExpression() {
@@ -215,12 +252,9 @@ RoutineCompiler::Number RoutineCompiler::numericSigned() {
   if (peekIs(tok::minus)) {
     next();
     const Number value = numericFactor();
-    if (value.constant) {
-      const double negated = negateReal(value.value);
-      return Number{true, negated, -1, wholeBits(negated)};
-    }
+    if (value.constant) return known(negateReal(value.value));
     emit(Op::negate, value.reg, value.reg);
-    return Number{false, 0.0, value.reg, value.bits >= 0 ? value.bits + 1 : -1};
+    return Number{false, 0.0, value.reg, value.bits >= 0 ? value.bits + 1 : -1, value.scale};
   }
   return numericFactor();
 }
@@ -238,17 +272,14 @@ RoutineCompiler::Number RoutineCompiler::numericPrimary() {
   switch (word.code) {
     case tok::integerLiteral:
     case tok::realLiteral:
-    {
-      const double literal = literalNumber(*last_);
-      return Number{true, literal, -1, wholeBits(literal)};
-    }
+      return known(literalNumber(*last_));
     case tok::localVariable:
     case tok::globalVariable: {
       if (!isNumericKind(word.type)) throw Unsure{};
       const std::int32_t r = numberRegister();
       emit(typedOp(word.global ? Op::loadGlobalReal : Op::loadLocalReal, word.type), r, word.index, 0,
            static_cast<std::uint8_t>(word.type));
-      return Number{false, 0.0, r, wholeBitsOfType(word.type)};
+      return Number{false, 0.0, r, wholeBitsOfType(word.type), 0};
     }
     case tok::routineName: {
       PrcRecord routine = word.routine;
@@ -258,7 +289,7 @@ RoutineCompiler::Number RoutineCompiler::numericPrimary() {
       called.routine = routine;
       const std::int32_t value = invoke(called);
       return Number{false, 0.0, value >= 0 ? value : functionNumber(routine.resultType),
-                    wholeBitsOfType(routine.resultType)};
+                    wholeBitsOfType(routine.resultType), 0};
     }
     default:
       throw Unsure{};
@@ -584,9 +615,10 @@ void RoutineCompiler::scriptCall(const PrcRecord& routine) {
       const int fits = parameter.valueType == ValueType::integer   ? 15
                        : parameter.valueType == ValueType::longint ? 31
                                                                    : -1;
-      const bool holds = value.bits >= 0 && fits >= 0 && value.bits <= fits;
+      const int whole = wholeBits(value);
+      const bool holds = whole >= 0 && fits >= 0 && whole <= fits;
       if (parameter.valueType != ValueType::real && !holds) {
-        const bool faultless = value.bits >= 0 && value.bits <= 31;
+        const bool faultless = whole >= 0 && whole <= 31;
         emit(typedOp(Op::convertReal, parameter.valueType), source.index, source.index, faultless ? 1 : 0,
              static_cast<std::uint8_t>(parameter.valueType), placeHere());
       }
@@ -656,7 +688,8 @@ std::int32_t RoutineCompiler::libraryCall(const PrcRecord& routine) {
         source.kind = ArgumentSource::Kind::text;
       } else {
         source.kind = ArgumentSource::Kind::number;
-        if (isNumericKind(parameter.valueType)) {
+        // A REAL is bound as it is.
+        if (isNumericKind(parameter.valueType) && parameter.valueType != ValueType::real) {
           emit(typedOp(Op::convertReal, parameter.valueType), value, value, 0,
                static_cast<std::uint8_t>(parameter.valueType), placeHere());
         }
@@ -707,6 +740,13 @@ std::int32_t RoutineCompiler::builtinInPlace(const CallSite& site) {
   if (callback == &builtin::ord && arguments.size() == 1) {
     const std::int32_t r = numberRegister();
     emit(Op::characterCode, r, arguments[0].index);
+    return r;
+  }
+  const Mathematics function = mathematicsOf(callback);
+  if (function != Mathematics::none && arguments.size() <= 1) {
+    const std::int32_t r = numberRegister();
+    emit(Op::mathematics, r, arguments.empty() ? 0 : arguments[0].index, 0, static_cast<std::uint8_t>(function),
+         placeHere());
     return r;
   }
   return kNoBuiltin;

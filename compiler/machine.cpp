@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/compiled_routines.h"
+#include "compiler/mathematics.h"
 #include "compiler/values.h"
 #include "interp/interpreter.h"
 #include "interp/relations.h"
@@ -503,6 +504,18 @@ void ProgramMachine::execute(std::size_t bottom) {
     n[i->a] = area.byteResult;
     KAVRIN_NEXT();
 
+    KAVRIN_HANDLER(mathematics) {
+      bool failed = false;
+      if (const ArithmeticFault e = computeMathematics(static_cast<Mathematics>(i->x), n[i->b], area, n[i->a], failed)) {
+        fault(pc - 1, e);
+      }
+      if (failed) {
+        faultProgram_ = nullptr;
+        standAtInstruction(pc - 1);
+        in.raise(ScriptError::functionFailed);
+      }
+    }
+    KAVRIN_NEXT();
     KAVRIN_HANDLER(writeNumber)
     KAVRIN_HANDLER(writeText) {
       KAVRIN_ALLOCATES();

@@ -83,6 +83,7 @@ namespace kvn {
   X(textPosition)     /* a = pos(text b, text c) */                                                    \
   X(character)        /* text a = chr(register b) */                                                   \
   X(characterCode)    /* a = ord(text b) */                                                            \
+  X(mathematics)      /* a = function x of register b (compiler/mathematics.h) */                       \
   /* console output */                                                                                 \
   X(writeNumber)      /* b: register, c: width register or -1 */                                       \
   X(writeText)        /* b: text register, c: width register or -1 */                                  \

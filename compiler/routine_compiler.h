@@ -51,18 +51,24 @@ class RoutineCompiler {
     PrcRecord routine;
   };
 
-  // A number operand while it is compiled: a constant or a register,
-  // and, for a whole number, `bits`: the value lies in [-2^bits, 2^bits - 1]
-  // (-1: not known to be whole). Arithmetic on whole numbers whose result
-  // stays within 39 bits is exact: a 6-byte real holds it as it is.
+  // A number operand while it is compiled: a constant or a register, and
+  // what is known of its value: that it is m x 2^scale for a whole m in
+  // [-2^bits, 2^bits - 1] (bits -1: nothing known). Arithmetic whose
+  // result is known so with at most 39 bits is exact: a 6-byte real holds
+  // it as it is, and no rounding is needed.
   struct Number {
     bool constant = false;
     double value = 0.0;
     std::int32_t reg = -1;
     int bits = -1;
+    int scale = 0;
   };
-  static int wholeBits(double value);
+  static Number known(double value);
   static int wholeBitsOfType(ValueType type);
+  // The bits of a whole number's value, -1 when it is not known whole.
+  static int wholeBits(const Number& number) {
+    return number.bits >= 0 && number.scale >= 0 ? number.bits + number.scale : -1;
+  }
 
   // ---- tokens (routine_compiler.cpp) ----
   bool readBody();

@@ -368,7 +368,7 @@ void RoutineCompiler::forStatement(Block kind, std::int32_t construct) {
     if (peekIs(tok::kwStep)) {
       next();
       const Number stepValue = numericExpression();
-      stepBits = stepValue.constant ? wholeBits(stepValue.value) : -1;
+      stepBits = stepValue.constant ? wholeBits(stepValue) : -1;
       emit(Op::move, step, reg(stepValue));
       numbers_ = step + 1;
     } else {
