@@ -577,6 +577,27 @@ bool RoutineCompiler::harmless(const Instruction& instruction) {
   }
 }
 
+// Whether an instruction stores into no variable and calls nothing: a
+// variable read before it still holds the same value after it.
+bool RoutineCompiler::leavesVariablesAlone(const Instruction& instruction) {
+  if (harmless(instruction)) return true;
+  switch (instruction.op) {
+    case Op::add: case Op::subtract: case Op::multiply: case Op::divide: case Op::remainder: case Op::power:
+    case Op::addConstant: case Op::subtractConstant: case Op::multiplyConstant: case Op::divideConstant:
+    case Op::remainderConstant: case Op::remainderWhole: case Op::remainderWholeConstant:
+    case Op::text: case Op::loadLocalText: case Op::loadGlobalText: case Op::indexLocalString:
+    case Op::indexGlobalString: case Op::concatenate: case Op::compareTexts:
+    case Op::textLength: case Op::textCopy: case Op::textPosition: case Op::character: case Op::characterCode:
+    case Op::mathematics: case Op::checkChar:
+#define KAVRIN_CONVERSION(type) case Op::convert##type:
+    KAVRIN_NUMBER_TYPES(KAVRIN_CONVERSION)
+#undef KAVRIN_CONVERSION
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A call of a script routine: the depth check, each argument evaluated in
 // the caller's scope and converted to its parameter's type as binding
 // converts it, then the call. Where the arguments cannot fault, the depth

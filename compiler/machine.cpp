@@ -26,6 +26,9 @@ namespace {
 
 double truth(bool value) { return value ? 1.0 : 0.0; }
 
+// Whether a typed instruction's type name is REAL's, whose sums are rounded.
+constexpr bool namesReal(const char* type) { return type[0] == 'R'; }
+
 }  // namespace
 
 ProgramMachine::ProgramMachine(Interpreter& interpreter, CompiledRoutines& routines)
@@ -336,6 +339,25 @@ void ProgramMachine::execute(std::size_t bottom) {
       pchar.present = true;
     }
     KAVRIN_NEXT();
+#define KAVRIN_ADD_TO_LOCAL(type)                                                                          \
+    KAVRIN_HANDLER(addConstantToLocal##type) {                                                               \
+      double sum = read##type(slots[i->a]) + constants[i->c];                                                \
+      if (namesReal(#type)) {                                                              \
+        if (const ArithmeticFault e = roundedChecked(sum, sum)) fault(pc - 1, e);                           \
+      }                                                                                                      \
+      if (!store##type(slots[i->a], sum)) fault(pc - 1, runtime_codes::invalidFloatingOperation);           \
+    }                                                                                                        \
+    KAVRIN_NEXT();                                                                                           \
+    KAVRIN_HANDLER(addToLocal##type) {                                                                       \
+      double sum = read##type(slots[i->a]) + n[i->b];                                                        \
+      if (namesReal(#type)) {                                                              \
+        if (const ArithmeticFault e = roundedChecked(sum, sum)) fault(pc - 1, e);                           \
+      }                                                                                                      \
+      if (!store##type(slots[i->a], sum)) fault(pc - 1, runtime_codes::invalidFloatingOperation);           \
+    }                                                                                                        \
+    KAVRIN_NEXT();
+    KAVRIN_NUMBER_TYPES(KAVRIN_ADD_TO_LOCAL)
+#undef KAVRIN_ADD_TO_LOCAL
     KAVRIN_HANDLER(clearLocal) clearStorage(program->slots[static_cast<std::size_t>(i->a)].type, slots[i->a]); KAVRIN_NEXT();
     KAVRIN_HANDLER(declareLocal)
     f->pc = pc;
@@ -365,6 +387,39 @@ void ProgramMachine::execute(std::size_t bottom) {
       pc = i->a;
     }
     KAVRIN_NEXT();
+    KAVRIN_HANDLER(jumpIfTrue)
+    if (n[i->b] != 0.0) {
+      if (i->a < pc) KAVRIN_BACKWARDS();
+      pc = i->a;
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(jumpWhen)
+    if (relationHolds(i->x, n[i->b], n[i->c])) {
+      if (i->a < pc) KAVRIN_BACKWARDS();
+      pc = i->a;
+    }
+    KAVRIN_NEXT();
+    KAVRIN_HANDLER(jumpWhenConstant)
+    if (relationHolds(i->x, n[i->b], constants[i->c])) {
+      if (i->a < pc) KAVRIN_BACKWARDS();
+      pc = i->a;
+    }
+    KAVRIN_NEXT();
+#define KAVRIN_JUMP_LOCAL(type)                                                                           \
+    KAVRIN_HANDLER(jumpUnlessLocalConstant##type)                                                            \
+    if (!relationHolds(i->x, read##type(slots[i->b]), constants[i->c])) {                                   \
+      if (i->a < pc) KAVRIN_BACKWARDS();                                                                     \
+      pc = i->a;                                                                                             \
+    }                                                                                                        \
+    KAVRIN_NEXT();                                                                                           \
+    KAVRIN_HANDLER(jumpWhenLocalConstant##type)                                                              \
+    if (relationHolds(i->x, read##type(slots[i->b]), constants[i->c])) {                                    \
+      if (i->a < pc) KAVRIN_BACKWARDS();                                                                     \
+      pc = i->a;                                                                                             \
+    }                                                                                                        \
+    KAVRIN_NEXT();
+    KAVRIN_NUMBER_TYPES(KAVRIN_JUMP_LOCAL)
+#undef KAVRIN_JUMP_LOCAL
     KAVRIN_HANDLER(forEnter) {
       const Construct& loop = program->constructs[static_cast<std::size_t>(i->b)];
       const double value = readValue(static_cast<std::uint8_t>(loop.variableType),

@@ -58,6 +58,9 @@ namespace kvn {
   KAVRIN_TYPED(X, storeGlobal)                                                                          \
   X(storeLocalText) X(storeGlobalText) /* x: type (STRING, PCHAR, CHAR) */                             \
   X(appendLocalPchar) X(appendGlobalPchar) /* a PCHAR's own text grows by text register b */          \
+  /* a local of the type and what is added to it, in one: V := V + constant c, V := V + register b */  \
+  KAVRIN_TYPED(X, addConstantToLocal)                                                                   \
+  KAVRIN_TYPED(X, addToLocal)                                                                           \
   X(clearLocal)       /* a: slot: new, cleared storage (a declaration) */                               \
   X(declareLocal)     /* a: slot: the declared local is now one of the level's variables */             \
   /* control: a is the target */                                                                       \
@@ -65,6 +68,12 @@ namespace kvn {
   X(jumpIfFalse)      /* b: register */                                                                \
   X(jumpUnless)       /* the relation x of registers b and c does not hold */                           \
   X(jumpUnlessConstant) /* ... of register b and constant c */                                         \
+  X(jumpIfTrue)       /* b: register */                                                                \
+  X(jumpWhen)         /* the relation x of registers b and c holds */                                  \
+  X(jumpWhenConstant) /* ... of register b and constant c */                                           \
+  /* the relation x of local b (of the type) and constant c holds, or does not: to a */                \
+  KAVRIN_TYPED(X, jumpUnlessLocalConstant)                                                              \
+  KAVRIN_TYPED(X, jumpWhenLocalConstant)                                                                \
   X(forEnter)         /* b: loop; to a when the first test fails */                                    \
   KAVRIN_TYPED(X, forNext)  /* b: loop of a variable of the type; back to a while the test holds */     \
   KAVRIN_TYPED(X, forNextWhole) /* the same, the step a whole number: the sum needs no rounding */      \
@@ -111,6 +120,12 @@ enum class Op : std::uint8_t {
   KAVRIN_INSTRUCTIONS(KAVRIN_OP_NAME)
 #undef KAVRIN_OP_NAME
 };
+
+// The type of a typed instruction of `family`, -1 when it is none of it.
+inline int typeOffset(Op op, Op family) {
+  const int offset = static_cast<int>(op) - static_cast<int>(family);
+  return offset >= 0 && offset < 7 ? offset : -1;
+}
 
 // The instruction of a family of typed ones (loadLocalReal ...
 // loadLocalPointer) for a variable of the type: numbers, BOOLEAN, POINTER.

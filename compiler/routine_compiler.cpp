@@ -299,16 +299,36 @@ std::int32_t RoutineCompiler::textConstant(const std::string& text) {
 
 // A jump taken when the truth value in `condition` is false; a comparison
 // made just before into that register becomes part of the jump.
-std::int32_t RoutineCompiler::jumpIfFalse(std::int32_t target, std::int32_t condition) {
-  if (!program_->code.empty()) {
-    Instruction& last = program_->code.back();
+// A comparison made just before into `condition` becomes part of the jump,
+// and so does the load of a local it compares with a constant.
+std::int32_t RoutineCompiler::conditionalJump(std::int32_t target, std::int32_t condition, bool when) {
+  std::vector<Instruction>& code = program_->code;
+  if (!code.empty()) {
+    Instruction& last = code.back();
     if ((last.op == Op::compare || last.op == Op::compareConstant) && last.a == condition) {
-      last.op = last.op == Op::compare ? Op::jumpUnless : Op::jumpUnlessConstant;
+      if (last.op == Op::compareConstant && code.size() >= 2) {
+        const Instruction& load = code[code.size() - 2];
+        const int type = typeOffset(load.op, Op::loadLocalReal);
+        if (type >= 0 && load.a == last.b) {
+          Instruction fused = last;
+          fused.op = static_cast<Op>(static_cast<int>(when ? Op::jumpWhenLocalConstantReal : Op::jumpUnlessLocalConstantReal) + type);
+          fused.a = target;
+          fused.b = load.b;
+          code.pop_back();
+          code.back() = fused;
+          return here() - 1;
+        }
+      }
+      if (last.op == Op::compare) {
+        last.op = when ? Op::jumpWhen : Op::jumpUnless;
+      } else {
+        last.op = when ? Op::jumpWhenConstant : Op::jumpUnlessConstant;
+      }
       last.a = target;
       return here() - 1;
     }
   }
-  return emit(Op::jumpIfFalse, target, condition);
+  return emit(when ? Op::jumpIfTrue : Op::jumpIfFalse, target, condition);
 }
 
 // The operand in a register: a constant is loaded into a new one.

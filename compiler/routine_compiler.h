@@ -99,7 +99,12 @@ class RoutineCompiler {
   std::int32_t numberConstant(double value);
   std::int32_t textConstant(const std::string& text);
   std::int32_t reg(const Number& operand);
-  std::int32_t jumpIfFalse(std::int32_t target, std::int32_t condition);
+  std::int32_t jumpIfFalse(std::int32_t target, std::int32_t condition) {
+    return conditionalJump(target, condition, false);
+  }
+  std::int32_t jumpIfTrue(std::int32_t target, std::int32_t condition) { return conditionalJump(target, condition, true); }
+  std::int32_t conditionalJump(std::int32_t target, std::int32_t condition, bool when);
+  bool addedToItself(bool global, std::int32_t index, std::int32_t value, ValueType type, std::int32_t place);
 
   // ---- statements (statement_compiler.cpp) ----
   enum class Block : std::uint8_t { body, thenBranch, elseBranch, caseBranch };
@@ -162,6 +167,7 @@ class RoutineCompiler {
   std::int32_t invoke(const Word& routine);
   void scriptCall(const PrcRecord& routine);
   static bool harmless(const Instruction& instruction);
+  static bool leavesVariablesAlone(const Instruction& instruction);
   std::int32_t libraryCall(const PrcRecord& routine);
   static constexpr std::int32_t kNoBuiltin = -2;
   std::int32_t builtinInPlace(const CallSite& site);
@@ -199,7 +205,9 @@ class RoutineCompiler {
   // test), and a FOR's first body instruction.
   std::map<std::int32_t, std::vector<std::int32_t>> loopExits_;
   std::map<std::int32_t, std::int32_t> loopBodies_;
+  std::map<std::int32_t, std::vector<std::int32_t>> loopContinues_;  // a WHILE's CONTINUE jumps, to its test
   std::int32_t declaredFirst_ = -1;  // the first slot the statement declares
+  std::int32_t statementStart_ = 0;  // the first instruction of the simple statement being compiled
 };
 
 }  // namespace kvn

@@ -133,6 +133,7 @@ void RoutineCompiler::simpleStatement(Block kind, std::int32_t construct, int cl
   const std::string startText = lastText_;
   const std::int32_t statement = newStatement(construct);
   const std::size_t codeSize = program_->code.size();
+  statementStart_ = here();
   const std::int32_t numbers = numbers_;
   const std::int32_t texts = texts_;
   const std::map<std::string, std::int32_t> locals = locals_;
@@ -321,19 +322,28 @@ void RoutineCompiler::startLoopHere(std::int32_t construct) {
   loop.startPos = last_->end;
 }
 
+// The condition, read before the body, runs after it: the loop is entered
+// by a jump to the test, and each pass ends with the test's jump back.
 void RoutineCompiler::whileStatement(Block kind, std::int32_t construct) {
   next();
   const std::int32_t loop = newConstruct(Construct::Kind::whileLoop, construct);
   startLoopHere(loop);
-  const std::int32_t test = here();
-  loopResumes_[loop] = test;
+  const std::int32_t conditionStart = here();
   std::int32_t condition = 0;
   header([&] { condition = truthExpression(); });
-  const std::int32_t leave = jumpIfFalse(0, condition);
+  const std::vector<Instruction> test(program_->code.begin() + conditionStart, program_->code.end());
+  program_->code.resize(static_cast<std::size_t>(conditionStart));
+  const std::int32_t enter = emit(Op::jump);
+  const std::int32_t body = here();
   numbers_ = condition;
   loopBody(kind, loop, tok::kwWend);
-  emit(Op::jump, test);
-  patch(leave, here());
+  const std::int32_t testAt = here();
+  patch(enter, testAt);
+  loopResumes_[loop] = testAt;
+  for (const std::int32_t jump : loopContinues_[loop]) patch(jump, testAt);
+  program_->code.insert(program_->code.end(), test.begin(), test.end());
+  jumpIfTrue(body, condition);
+  numbers_ = condition;
   for (const std::int32_t exit : loopExits_[loop]) patch(exit, here());
 }
 
@@ -417,7 +427,7 @@ void RoutineCompiler::continueStatement(std::int32_t construct) {
   if (loop < 0) throw Unsure{};
   switch (program_->constructs[static_cast<std::size_t>(loop)].kind) {
     case Construct::Kind::whileLoop:
-      emit(Op::jump, loopResumes_.at(loop));
+      loopContinues_[loop].push_back(emit(Op::jump));
       return;
     case Construct::Kind::forLoop:
     {
@@ -515,12 +525,69 @@ void RoutineCompiler::store(ValueType type, bool global, std::int32_t index) {
   if (type == ValueType::pchar && appendToItself(global, index)) return;
   const std::int32_t value = valueOfType(type);
   const std::int32_t place = placeHere();
+  if (isNumericKind(type) && addedToItself(global, index, value, type, place)) return;
   if (isStringKind(type)) {
     emit(global ? Op::storeGlobalText : Op::storeLocalText, index, value, 0, static_cast<std::uint8_t>(type), place);
   } else {
     emit(typedOp(global ? Op::storeGlobalReal : Op::storeLocalReal, type), index, value, 0, static_cast<std::uint8_t>(type),
          place);
   }
+}
+
+// `V := V + constant` and `V := V + E` for a numeric local V, where E
+// stores nothing and calls nothing (so nothing between V's reading and
+// the addition can change V): the reading, the sum and the store in one
+// instruction. Whole numbers are summed exactly, as the addition was
+// found to be; a REAL's sum is rounded.
+bool RoutineCompiler::addedToItself(bool global, std::int32_t index, std::int32_t value, ValueType type,
+                                    std::int32_t place) {
+  if (global || type == ValueType::boolean || type == ValueType::pointer) return false;
+  std::vector<Instruction>& code = program_->code;
+  if (code.empty()) return false;
+  const bool whole = type != ValueType::real;
+  const Instruction last = code.back();
+  const Op addConstant = whole ? Op::addExactConstant : Op::addConstant;
+  const Op subtractConstant = whole ? Op::subtractExactConstant : Op::subtractConstant;
+  const Op addRegister = whole ? Op::addExact : Op::add;
+  if (last.a != value || last.b != value) return false;
+  const Op loadOp = typedOp(Op::loadLocalReal, type);
+  const auto first = static_cast<std::size_t>(statementStart_);
+  if ((last.op == addConstant || last.op == subtractConstant) && code.size() >= first + 2) {
+    const Instruction& load = code[code.size() - 2];
+    if (load.op != loadOp || load.a != value || load.b != index) return false;
+    double constant = program_->numbers[static_cast<std::size_t>(last.c)];
+    if (last.op == subtractConstant) constant = -constant;
+    code.pop_back();
+    Instruction& fused = code.back();
+    fused.op = typedOp(Op::addConstantToLocalReal, type);
+    fused.a = index;
+    fused.b = 0;
+    fused.c = numberConstant(constant);
+    fused.place = place;
+    return true;
+  }
+  if (last.op != addRegister) return false;
+  // The load of V opens the expression: everything after it, up to the
+  // addition, must leave V alone and keep to registers above V's.
+  for (std::size_t at = code.size() - 1; at-- > first;) {
+    const Instruction& load = code[at];
+    if (load.op == loadOp && load.a == value && load.b == index) {
+      for (std::size_t between = at + 1; between + 1 < code.size(); ++between) {
+        if (!leavesVariablesAlone(code[between]) || code[between].a == value) return false;
+      }
+      code.pop_back();
+      code.erase(code.begin() + static_cast<std::ptrdiff_t>(at));
+      Instruction fused;
+      fused.op = typedOp(Op::addToLocalReal, type);
+      fused.a = index;
+      fused.b = last.c;
+      fused.place = place;
+      code.push_back(fused);
+      return true;
+    }
+    if (!leavesVariablesAlone(load)) return false;
+  }
+  return false;
 }
 
 // `V := V + text {+ text}` for a PCHAR V: V's text grows in place, which
