@@ -134,7 +134,7 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
   }
   const auto numbers = static_cast<std::size_t>(numberBase + program.numberRegisters);
   const auto texts = static_cast<std::size_t>(textBase + program.textRegisters);
-  if (numbers_.size() < numbers) numbers_.resize(numbers);
+  numbers_.reserve(numbers);
   if (texts_.size() < texts) texts_.resize(texts);
   const int count = program.distinctParameters;
   if (in.varTable->size() + static_cast<std::size_t>(in.unplacedVariables_ + count) > VarTable::maxRecords) {

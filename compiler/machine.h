@@ -13,6 +13,7 @@
 // a full table is run-time error 214 at the same variable either way.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -61,12 +62,12 @@ class FrameStack {
   std::size_t size() const { return count_; }
   ActiveFrame& back() { return frames_[count_ - 1]; }
   ActiveFrame& operator[](std::size_t index) { return frames_[index]; }
-  ActiveFrame* begin() { return frames_.data(); }
-  ActiveFrame* end() { return frames_.data() + count_; }
+  ActiveFrame* begin() { return frames_.get(); }
+  ActiveFrame* end() { return frames_.get() + count_; }
   // Room for one more frame: references to the frames below it stay
   // good while it is pushed.
   void makeRoom() {
-    if (count_ == frames_.size()) frames_.resize(frames_.size() * 2 + 16);
+    if (count_ == capacity_) grow();
   }
   // The next entry, every field to be set by the caller (room made).
   ActiveFrame& pushUnset() { return frames_[count_++]; }
@@ -79,8 +80,39 @@ class FrameStack {
   void pop() { --count_; }
 
  private:
-  std::vector<ActiveFrame> frames_;
+  void grow() {
+    const std::size_t capacity = capacity_ * 2 + 16;
+    auto frames = std::make_unique<ActiveFrame[]>(capacity);
+    for (std::size_t i = 0; i < count_; ++i) frames[i] = frames_[i];
+    frames_ = std::move(frames);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<ActiveFrame[]> frames_;
   std::size_t count_ = 0;
+  std::size_t capacity_ = 0;
+};
+
+// The number registers of every frame, each frame's window above the
+// one below; it grows, keeping what it holds, as calls go deeper.
+class NumberRegisters {
+ public:
+  double* data() { return registers_.get(); }
+  void reserve(std::size_t count) {
+    if (count > capacity_) grow(count);
+  }
+
+ private:
+  void grow(std::size_t count) {
+    const std::size_t capacity = std::max(count, capacity_ * 2 + 64);
+    auto registers = std::make_unique<double[]>(capacity);
+    for (std::size_t i = 0; i < capacity_; ++i) registers[i] = registers_[i];
+    registers_ = std::move(registers);
+    capacity_ = capacity;
+  }
+
+  std::unique_ptr<double[]> registers_;
+  std::size_t capacity_ = 0;
 };
 
 class ProgramMachine {
@@ -148,7 +180,7 @@ class ProgramMachine {
   std::int32_t faultPc_ = 0;
   FrameStack frames_;
   FrameStorage storage_;
-  std::vector<double> numbers_;
+  NumberRegisters numbers_;
   std::vector<std::string> texts_;
   // The by-value arguments of a library call.
   std::vector<ArgumentTemporary> temporaries_;

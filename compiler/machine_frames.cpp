@@ -45,7 +45,7 @@ void ProgramMachine::pushFrame(CompiledRoutine& routine, CallFrame& callFrame, F
   takeStorage(frame);
   const auto numbers = static_cast<std::size_t>(numberBase + program.numberRegisters);
   const auto texts = static_cast<std::size_t>(textBase + program.textRegisters);
-  if (numbers_.size() < numbers) numbers_.resize(numbers);
+  numbers_.reserve(numbers);
   if (texts_.size() < texts) texts_.resize(texts);
 }
 

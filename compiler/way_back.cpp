@@ -188,8 +188,8 @@ bool ProgramMachine::takeOverLoop(CompiledRoutine& routine, CallFrame& callFrame
   for (std::size_t k = 0; k < loops.size(); ++k) {
     const Construct& construct = program.constructs[static_cast<std::size_t>(loops[k])];
     if (construct.kind != Construct::Kind::forLoop) continue;
-    numbers_[static_cast<std::size_t>(frame.numberBase + construct.limitRegister)] = records[k].limit;
-    numbers_[static_cast<std::size_t>(frame.numberBase + construct.stepRegister)] = records[k].step;
+    numbers_.data()[frame.numberBase + construct.limitRegister] = records[k].limit;
+    numbers_.data()[frame.numberBase + construct.stepRegister] = records[k].step;
   }
   in.loops_.dropAbove(base);
   execute(frames_.size() - 1);

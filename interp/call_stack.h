@@ -42,7 +42,7 @@ class CallStack {
     return pushFrame(Name30(routineName), resultType, loopBase);
   }
   // Inline: every call of a compiled routine pushes one.
-  CallFrame& pushFrame(const Name30& routineName, ValueType resultType, int loopBase) {
+  [[gnu::always_inline]] CallFrame& pushFrame(const Name30& routineName, ValueType resultType, int loopBase) {
     KAVRIN_INVARIANT(loopBase >= 0 && (frame_ == nullptr || loopBase >= frame_->loopBase));
     if (frameDepth_ == frames_.size()) frames_.push_back(std::make_unique<CallFrame>());
     CallFrame& frame = *frames_[frameDepth_++];

@@ -11,13 +11,16 @@
 #include "platform/exit_actions.h"
 
 namespace kvn {
+
+std::atomic<int> stopSignalReceived{0};
+
 namespace {
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 // What the handler shares with the program: only lock-free atomics and
 // values set before the handler can run.
-std::atomic<int> receivedSignal{0};
+std::atomic<int>& receivedSignal = stopSignalReceived;
 static_assert(std::atomic<int>::is_always_lock_free);
 // An empty input put in place of standard input when a stop signal comes,
 // so that a read about to start finds the end of the input at once (a read
@@ -86,10 +89,6 @@ void takeStopSignals() {
   pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
 }
 
-int stopSignal() { return receivedSignal.load(std::memory_order_relaxed); }
-
-void endProgramOnStopSignal() {
-  if (const int signal = stopSignal()) endProgram(stopExitCode(signal));
-}
+void endProgramForStopSignal(int signal) { endProgram(stopExitCode(signal)); }
 
 }  // namespace kvn

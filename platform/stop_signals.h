@@ -9,6 +9,8 @@
 // then fails like any other write and is reported as such.
 #pragma once
 
+#include <atomic>
+
 namespace kvn {
 
 // Installs the handlers; the calling thread is the one that does the work
@@ -23,12 +25,18 @@ void holdStopSignals();
 // whose blocking reads they interrupt, whichever thread they reach first.
 void takeStopSignals();
 
-// The first stop signal received, or 0.
-int stopSignal();
+// The first stop signal received, or 0: what the handler notes.
+extern std::atomic<int> stopSignalReceived;
+inline int stopSignal() { return stopSignalReceived.load(std::memory_order_relaxed); }
 inline int stopExitCode(int signal) { return 128 + signal; }
+
+[[noreturn]] void endProgramForStopSignal(int signal);
 
 // Ends the program as a run-time error does, without a report, with the
 // exit code of the stop signal received; returns when there is none.
-void endProgramOnStopSignal();
+// Inline: the machine looks at every loop pass and call.
+inline void endProgramOnStopSignal() {
+  if (const int signal = stopSignal()) endProgramForStopSignal(signal);
+}
 
 }  // namespace kvn
