@@ -110,15 +110,6 @@ inline bool storeByte(void* s, double value) {
   return true;
 }
 
-// A number as storing it into a variable of the type and reading it back
-// gives it (an argument bound to a parameter of the type).
-inline bool convertNumber(std::uint8_t type, double value, double& out) {
-  std::uint64_t cell = 0;
-  if (!storeValue(type, &cell, value)) return false;
-  out = readValue(type, &cell);
-  return true;
-}
-
 inline void readText(std::uint8_t type, const void* storage, std::string& out) {
   switch (static_cast<ValueType>(type)) {
     case ValueType::string: out.assign(stringBytesView(static_cast<const std::uint8_t*>(storage))); return;
@@ -167,22 +158,6 @@ inline void clearStorage(ValueType type, void* storage) {
   }
 }
 
-// What a function of the result type left in the call area; a REAL is
-// rounded to a 6-byte real, which can fault.
-inline ArithmeticFault readResult(std::uint8_t type, const CallArea& area, double& out) {
-  switch (static_cast<ValueType>(type)) {
-    case ValueType::real: return roundedChecked(area.realResult, out);
-    case ValueType::integer: out = area.integerResult; break;
-    case ValueType::word: out = area.wordResult; break;
-    case ValueType::byte: out = area.byteResult; break;
-    case ValueType::longint: out = area.longResult; break;
-    case ValueType::boolean: out = area.booleanResult != 0 ? 1.0 : 0.0; break;
-    case ValueType::pointer: out = area.pointerResult; break;
-    default: out = 0.0; break;
-  }
-  return noFault;
-}
-
 inline void readResultText(std::uint8_t type, CallArea& area, std::string& out) {
   switch (static_cast<ValueType>(type)) {
     case ValueType::string: out.assign(area.stringResult); return;
@@ -192,20 +167,6 @@ inline void readResultText(std::uint8_t type, CallArea& area, std::string& out) 
       area.pcharResult.text.clear();
       area.pcharResult.present = false;
       return;
-  }
-}
-
-// The running function's result, into its slot of the call area.
-inline bool storeResult(std::uint8_t type, CallArea& area, double value) {
-  switch (static_cast<ValueType>(type)) {
-    case ValueType::real: area.realResult = value; return true;
-    case ValueType::integer: return storeValue(type, &area.integerResult, value);
-    case ValueType::word: return storeValue(type, &area.wordResult, value);
-    case ValueType::byte: return storeValue(type, &area.byteResult, value);
-    case ValueType::longint: return storeValue(type, &area.longResult, value);
-    case ValueType::boolean: area.booleanResult = value != 0.0 ? 1 : 0; return true;
-    case ValueType::pointer: area.pointerResult = static_cast<std::uint32_t>(value); return true;
-    default: return true;
   }
 }
 

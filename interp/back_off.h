@@ -1,10 +1,9 @@
-// When a piece of remembered work that failed to be learnt, or no longer
-// held, is learnt again. The first few failures are free; after them each
-// failure makes the site pass over twice as many chances as before, up to
-// a ceiling, before it tries again. So a site whose work keeps changing
-// (an assignment to a local made anew by every call, an expression whose
-// names change meaning) costs a bounded share of its runs, and a site
-// whose work settles is learnt again: nothing is given up for good.
+// When work that could not be done (a routine that could not be
+// compiled) is tried again. The first few failures are free; after them
+// each failure makes the site pass over twice as many chances as before,
+// up to a ceiling, before it tries again. So a site that keeps failing
+// costs a bounded share of its runs, and one whose failure passes is
+// tried again: nothing is given up for good.
 #pragma once
 
 #include <cstdint>

@@ -3,9 +3,10 @@
 // (interp/scanner.h), the call stack (interp/call_stack.h) and the open
 // loops (interp/loop_stack.h) — and the operations that load and run it.
 //
-// Scripts are never compiled: statements are read token by token from the
-// stored lines each time they run. Every error in a script ends the run
-// through `error`/`errorCode`.
+// Statements are read token by token from the stored lines each time they
+// run (the text path); a routine that has run enough is compiled and run
+// from its program instead (compiler/), with what reading its text gives.
+// Every error in a script ends the run through `error`/`errorCode`.
 #pragma once
 
 #include <cstdint>

@@ -28,10 +28,8 @@ inline bool samePlace(const ScanPosition& a, const ScanPosition& b) {
 }
 
 // The scanner as reading a stretch of script leaves it: the position after
-// the stretch and the token read last. Remembered work (a peeked token, a
-// compiled expression, a skipped branch, an assignment's target) keeps one
-// so that standing in for the reading leaves the scanner exactly as the
-// reading would.
+// the stretch and the token read last. A peeked token keeps one, so that
+// reading it leaves the scanner exactly as scanning it again would.
 struct ScannerMark {
   ScanPosition position;
   int token = 0;

@@ -1,6 +1,6 @@
 // What copy and pos compute, shared by their callbacks
-// (lang/builtins_text.cpp) and by compiled expressions, which call them
-// without a call area (interp/text_steps.h).
+// (lang/builtins_text.cpp) and by the compiled routines' machine, which
+// runs them in place (compiler/machine.cpp).
 #pragma once
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 // by zero, 205 beyond the real range, 207 invalid operation).
 //
 // Each operation comes in two forms. `xxxChecked` gives the fault's number
-// (0 for none) and the result through `out`, and is inline: compiled
-// expressions (interp/number_steps.h) use it to stop before a fault and
-// leave its report to the token path. The plain form raises the fault and
+// (0 for none) and the result through `out`, and is inline: the compiled
+// routines' machine (compiler/machine.cpp) uses it to raise the fault
+// from the instruction's own place. The plain form raises the fault and
 // ends the program.
 #pragma once
 

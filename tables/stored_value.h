@@ -43,8 +43,8 @@ class StoredValue {
 
   ValueType type() const { return type_; }
   bool owned() const { return owned_; }
-  // The address of the storage, for the remembered work that reads a
-  // variable directly on every pass.
+  // The address of the storage, for the compiled routines, which read a
+  // variable directly.
   void* address() const { return storage_; }
   // The same storage, not owned: what a by-reference argument binds.
   StoredValue reference() const { return {type_, storage_}; }

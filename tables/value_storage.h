@@ -1,7 +1,6 @@
 // The conversions of storing and reading values in storage of each value
 // type (layouts as in tables/call_area.h), for StoredValue
-// (tables/stored_value.h) and for the remembered work that keeps a
-// variable's address.
+// (tables/stored_value.h) and for whatever keeps a variable's address.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +11,8 @@
 namespace kvn {
 
 // A numeric variable's value as a real: INTEGER and LONGINT signed, WORD
-// and BYTE unsigned. Inline: compiled expressions read every variable
-// through it.
+// and BYTE unsigned. Inline: the text path reads every variable through
+// it.
 inline double readNumber(ValueType type, const void* storage) {
   switch (type) {
     case ValueType::real: return *static_cast<const double*>(storage);

@@ -18,8 +18,8 @@ std::int32_t globalResult(RecordingInterpreter& interp) {
   return interp.varTable->current().value.longint();
 }
 
-// Each script runs its loop often enough for anything remembered to be
-// used; the second defines the same routine on other lines, with another
+// Each script runs its loop often enough for its routines to be compiled;
+// the second defines the same routine on other lines, with another
 // body, and puts other words where the first had its names.
 TEST(Reload, ARoutineRedefinedBetweenLoadsRunsItsNewBody) {
   const std::string first =
@@ -95,7 +95,7 @@ TEST(Reload, ABuiltInTakenByAScriptFunctionIsNoLongerCompiledAsTheBuiltIn) {
 // A script error deep in a recursion leaves every call's frame and
 // variables behind; the next run of the same script works as the first.
 // In the second script the calls of Down that run when the error comes
-// run from the function's chain of remembered statements.
+// run from the function's compiled program.
 TEST(Reload, ARunCutShortDeepInARecursionLeavesNothingToTheNextRun) {
   struct Case {
     const char* function;
