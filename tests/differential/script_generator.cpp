@@ -320,6 +320,17 @@ class Generator {
   std::string assignment() {
     const Variable target = anyVisible();
     if (target.name.empty()) return write();
+    // A variable added to itself: a counter, a sum, a text growing.
+    if (chance(25)) {
+      const Kind kind = kindOf(target.type);
+      if (kind == Kind::number) {
+        return target.name + " := " + target.name + (chance(60) ? " + " : " - ") +
+               (chance(50) ? smallNumber() : expression(Kind::number, 2));
+      }
+      if (kind == Kind::text && target.type != "CHAR") {
+        return target.name + " := " + target.name + " + " + expression(Kind::text, 1);
+      }
+    }
     return target.name + " := " + valueFor(target.type);
   }
 
