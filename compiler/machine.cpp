@@ -83,8 +83,6 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
 [[gnu::always_inline]] inline void ProgramMachine::callCompiled(const CallSite& site, CompiledRoutine& callee) {
   Interpreter& in = interpreter_;
   const Program& program = *callee.program;
-  CallFrame& callFrame = in.calls_.pushFrame(site.routine, site.resultType, in.loops_.depth());
-  callFrame.routineIndex = site.routineIndex;
   frames_.makeRoom();
   ActiveFrame& caller = frames_.back();
   ActiveFrame& frame = frames_.pushUnset();
@@ -101,7 +99,7 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
   const int level = in.callDepth + 1;
   frame.program = &program;
   frame.routine = &callee;
-  frame.callFrame = &callFrame;
+  frame.callFrame = nullptr;
   frame.pc = 0;
   frame.entry = FrameEntry::compiledCall;
   frame.liveSlots = program.parameterCount;
@@ -122,7 +120,7 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
         address = callerGlobals[argument->index].address;
         break;
       case ArgumentSource::Kind::number:
-        storeValue(static_cast<std::uint8_t>(argument->type), address, n[argument->index]);
+        storeConverted(static_cast<std::uint8_t>(argument->type), address, n[argument->index]);
         break;
       case ArgumentSource::Kind::text: {
         std::string& text = t[argument->index];
@@ -157,9 +155,7 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
 [[gnu::always_inline]] inline bool ProgramMachine::endFrame() {
   Interpreter& in = interpreter_;
   ActiveFrame& frame = frames_.back();
-  if (frame.entry == FrameEntry::compiledCall && !frame.placed) {
-    KAVRIN_INVARIANT(in.loops_.depth() == frame.callFrame->loopBase);
-    in.calls_.popFrame();
+  if (frame.entry == FrameEntry::compiledCall && !frame.placed && frame.callFrame == nullptr) {
     in.unplacedVariables_ -= frame.unplacedVariables;
     if (frame.program->pchars != 0) {
       frame.unplacedVariables = 0;
@@ -171,7 +167,9 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
     --in.callDepth;
     return false;
   }
-  if (frame.placed) {
+  if (frame.callFrame == nullptr) {
+    dropPlacedVariables(frame);
+  } else if (frame.placed) {
     in.dropLocals();
   } else {
     // Only a routine read from its text opens loops in the loop table.

@@ -43,6 +43,8 @@ struct ActiveFrame {
   CompiledRoutine* routine = nullptr;
   void** slots = nullptr;  // the variables' addresses, at the start of the call's storage
   FrameStorage::Mark storage;
+  // The text path's frame of the call: a call between compiled routines
+  // has one only once the text path is to run in it (ensureCallFrame).
   CallFrame* callFrame = nullptr;
   std::int32_t pc = 0;
   std::int32_t numberBase = 0;
@@ -147,6 +149,8 @@ class ProgramMachine {
   void pushFrame(CompiledRoutine& routine, CallFrame& callFrame, FrameEntry entry);
   void countVariables(ActiveFrame& frame, int count);
   void place(ActiveFrame& frame);
+  void ensureCallFrame(ActiveFrame& frame);
+  void dropPlacedVariables(ActiveFrame& frame);
   void takeStorage(ActiveFrame& frame) {
     const Program& program = *frame.program;
     frame.storage = storage_.mark();

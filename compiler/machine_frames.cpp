@@ -95,7 +95,7 @@ void ProgramMachine::place(ActiveFrame& frame) {
     record.value = StoredValue(slot.type, frame.slots[static_cast<std::size_t>(s)]);
     VarRecord earlier;
     in.varTable->putReplacing(earlier);  // a parameter of the same name before: the later one holds it
-    frame.callFrame->localNames.putByName(slot.name.view());
+    if (frame.callFrame != nullptr) frame.callFrame->localNames.putByName(slot.name.view());
   }
   in.varTable->current() = kept;
   in.localsChanged(frame.level);
@@ -128,7 +128,36 @@ void ProgramMachine::declareLocal(std::int32_t slot, std::int32_t placeIndex) {
   record.value = StoredValue(declared.type, frame.slots[static_cast<std::size_t>(slot)]);
   in.varTable->put();
   in.localsChanged(frame.level);
-  frame.callFrame->localNames.putByName(declared.name.view());
+  if (frame.callFrame != nullptr) frame.callFrame->localNames.putByName(declared.name.view());
+}
+
+// The text path's frame of a call between compiled routines, pushed when
+// the text path is to run in the call (the frame is the innermost one);
+// its list of names holds the variables placed so far.
+void ProgramMachine::ensureCallFrame(ActiveFrame& frame) {
+  if (frame.callFrame != nullptr) return;
+  Interpreter& in = interpreter_;
+  const Program& program = *frame.program;
+  CallFrame& callFrame = in.calls_.pushFrame(program.routineName, program.resultType, in.loops_.depth());
+  callFrame.routineIndex = program.routineIndex;
+  if (frame.placed) {
+    for (int s = 0; s < frame.liveSlots; ++s) callFrame.localNames.putByName(program.slots[static_cast<std::size_t>(s)].name.view());
+  }
+  frame.callFrame = &callFrame;
+}
+
+// The end of a call placed with no frame of the text path's: its
+// variables leave the table (they are the call's own storage).
+void ProgramMachine::dropPlacedVariables(ActiveFrame& frame) {
+  if (!frame.placed) return;
+  Interpreter& in = interpreter_;
+  const Program& program = *frame.program;
+  VarRecord removed;
+  for (int s = 0; s < frame.liveSlots; ++s) {
+    in.varTable->takeByKey(static_cast<std::int16_t>(frame.level), program.slots[static_cast<std::size_t>(s)].name.view(),
+                           removed);
+  }
+  in.localsChanged(frame.level);
 }
 
 // ---- entries ----

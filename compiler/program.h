@@ -242,6 +242,10 @@ struct CallSite {
 inline constexpr std::int32_t kPcharCells = static_cast<std::int32_t>((sizeof(PcharStorage) + 7) / 8);
 
 struct Program {
+  // The routine compiled: what its call frame holds.
+  Name30 routineName;
+  ValueType resultType = ValueType::none;
+  std::int32_t routineIndex = -1;
   std::vector<Instruction> code;
   std::vector<Place> places;
   std::vector<std::string> placeTexts;

@@ -19,6 +19,9 @@ RoutineCompiler::RoutineCompiler(Interpreter& interpreter, const PrcRecord& rout
 
 std::unique_ptr<Program> RoutineCompiler::compile() {
   program_ = std::make_unique<Program>();
+  program_->routineName = routine_.name;
+  program_->resultType = routine_.resultType;
+  program_->routineIndex = routine_.routineIndex;
   program_->places.push_back(Place{});  // place 0: nowhere in particular
   // The parameters, as a call binds them: one slot each, the later of two
   // of one name holding the name.

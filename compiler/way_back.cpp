@@ -41,6 +41,7 @@ bool ProgramMachine::leaveToText(std::int32_t index) {
   ActiveFrame& frame = frames_.back();
   const Program& program = *frame.program;
   const StatementStart& start = program.statements[static_cast<std::size_t>(index)];
+  ensureCallFrame(frame);
   place(frame);
   std::vector<std::int32_t> open;
   for (std::int32_t c = start.construct; c >= 0; c = program.constructs[static_cast<std::size_t>(c)].parent) {
@@ -91,6 +92,7 @@ void ProgramMachine::runFromText(std::int32_t index) {
   Interpreter& in = interpreter_;
   const std::size_t at = frames_.size() - 1;
   faultProgram_ = nullptr;
+  ensureCallFrame(frames_[at]);
   place(frames_[at]);
   const Program& program = *frames_[at].program;
   const StatementStart& start = program.statements[static_cast<std::size_t>(index)];
