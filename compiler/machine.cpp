@@ -339,19 +339,25 @@ void ProgramMachine::execute(std::size_t bottom) {
     KAVRIN_NEXT();
 #define KAVRIN_ADD_TO_LOCAL(type)                                                                          \
     KAVRIN_HANDLER(addConstantToLocal##type) {                                                               \
-      double sum = read##type(slots[i->a]) + constants[i->c];                                                \
-      if (namesReal(#type)) {                                                              \
+      double sum = constants[i->c];                                                                          \
+      if (namesReal(#type)) {                                                                                \
+        sum += readReal(slots[i->a]);                                                                        \
         if (const ArithmeticFault e = roundedChecked(sum, sum)) fault(pc - 1, e);                           \
+        storeReal(slots[i->a], sum);                                                                         \
+      } else if (!addTo##type(slots[i->a], sum, sum)) {                                                      \
+        fault(pc - 1, runtime_codes::invalidFloatingOperation);                                              \
       }                                                                                                      \
-      if (!store##type(slots[i->a], sum)) fault(pc - 1, runtime_codes::invalidFloatingOperation);           \
     }                                                                                                        \
     KAVRIN_NEXT();                                                                                           \
     KAVRIN_HANDLER(addToLocal##type) {                                                                       \
-      double sum = read##type(slots[i->a]) + n[i->b];                                                        \
-      if (namesReal(#type)) {                                                              \
+      double sum = n[i->b];                                                                                  \
+      if (namesReal(#type)) {                                                                                \
+        sum += readReal(slots[i->a]);                                                                        \
         if (const ArithmeticFault e = roundedChecked(sum, sum)) fault(pc - 1, e);                           \
+        storeReal(slots[i->a], sum);                                                                         \
+      } else if (!addTo##type(slots[i->a], sum, sum)) {                                                      \
+        fault(pc - 1, runtime_codes::invalidFloatingOperation);                                              \
       }                                                                                                      \
-      if (!store##type(slots[i->a], sum)) fault(pc - 1, runtime_codes::invalidFloatingOperation);           \
     }                                                                                                        \
     KAVRIN_NEXT();
     KAVRIN_NUMBER_TYPES(KAVRIN_ADD_TO_LOCAL)
@@ -429,25 +435,23 @@ void ProgramMachine::execute(std::size_t bottom) {
 #define KAVRIN_FOR_NEXT(type)                                                                               \
     KAVRIN_HANDLER(forNext##type) {                                                                           \
       KAVRIN_BACKWARDS();                                                                                     \
-      const Construct& loop = program->constructs[static_cast<std::size_t>(i->b)];                            \
-      void* storage = loop.globalVariable ? globals[loop.variable].address : slots[loop.variable];            \
-      const double step = n[loop.stepRegister];                                                               \
+      void* storage = i->x != 0 ? globals[i->b].address : slots[i->b];                                        \
+      const double limit = n[i->c];                                                                           \
+      const double step = n[i->c + 1];                                                                        \
       double value = 0.0;                                                                                     \
       if (const ArithmeticFault e = roundedChecked(read##type(storage) + step, value)) fault(pc - 1, e);     \
       if (!store##type(storage, value)) fault(pc - 1, runtime_codes::invalidFloatingOperation);              \
       value = read##type(storage);                                                                            \
-      const double limit = n[loop.limitRegister];                                                             \
       if (step > 0.0 ? value <= limit : value >= limit) pc = i->a;                                            \
     }                                                                                                         \
     KAVRIN_NEXT();                                                                                            \
     KAVRIN_HANDLER(forNextWhole##type) {                                                                      \
       KAVRIN_BACKWARDS();                                                                                     \
-      const Construct& loop = program->constructs[static_cast<std::size_t>(i->b)];                            \
-      void* storage = loop.globalVariable ? globals[loop.variable].address : slots[loop.variable];            \
-      const double step = n[loop.stepRegister];                                                               \
-      if (!store##type(storage, read##type(storage) + step)) fault(pc - 1, runtime_codes::invalidFloatingOperation); \
-      const double value = read##type(storage);                                                               \
-      const double limit = n[loop.limitRegister];                                                             \
+      void* storage = i->x != 0 ? globals[i->b].address : slots[i->b];                                        \
+      const double limit = n[i->c];                                                                           \
+      const double step = n[i->c + 1];                                                                        \
+      double value = 0.0;                                                                                     \
+      if (!addTo##type(storage, step, value)) fault(pc - 1, runtime_codes::invalidFloatingOperation);     \
       if (step > 0.0 ? value <= limit : value >= limit) pc = i->a;                                            \
     }                                                                                                         \
     KAVRIN_NEXT();

@@ -75,7 +75,7 @@ namespace kvn {
   KAVRIN_TYPED(X, jumpUnlessLocalConstant)                                                              \
   KAVRIN_TYPED(X, jumpWhenLocalConstant)                                                                \
   X(forEnter)         /* b: loop; to a when the first test fails */                                    \
-  KAVRIN_TYPED(X, forNext)  /* b: loop of a variable of the type; back to a while the test holds */     \
+  KAVRIN_TYPED(X, forNext)  /* b: the variable (x 1: a global), c: limit, c + 1: step; back to a while the test holds */ \
   KAVRIN_TYPED(X, forNextWhole) /* the same, the step a whole number: the sum needs no rounding */      \
   /* calls */                                                                                          \
   X(checkDepth)       /* a call is about to be made: one more would be too deep */                     \

@@ -92,6 +92,7 @@ class RoutineCompiler {
   // ---- emitting ----
   std::int32_t emit(Op op, std::int32_t a = 0, std::int32_t b = 0, std::int32_t c = 0, std::uint8_t x = 0,
                     std::int32_t place = 0);
+  std::int32_t forNext(std::int32_t loop);
   std::int32_t here() const { return static_cast<std::int32_t>(program_->code.size()); }
   void patch(std::int32_t instruction, std::int32_t target) { program_->code[static_cast<std::size_t>(instruction)].a = target; }
   std::int32_t numberRegister();

@@ -5,6 +5,7 @@
 #include "interp/tokens.h"
 #include "interp/type_keywords.h"
 #include "interp/value_reading.h"
+#include "platform/invariant.h"
 #include "platform/limits.h"
 
 namespace kvn {
@@ -396,13 +397,18 @@ void RoutineCompiler::forStatement(Block kind, std::int32_t construct) {
   const std::int32_t body = here();
   loopBodies_[loop] = body;
   loopBody(kind, loop, tok::kwEndfor);
-  const Construct& header = program_->constructs[static_cast<std::size_t>(loop)];
-  const std::int32_t resume = emit(typedOp(header.wholeSteps ? Op::forNextWholeReal : Op::forNextReal, header.variableType),
-                                   body, loop, 0, 0, placeHere());
-  loopResumes_[loop] = resume;
+  loopResumes_[loop] = forNext(loop);
   patch(enter, here());
   for (const std::int32_t exit : loopExits_[loop]) patch(exit, here());
   numbers_ = numbers;
+}
+
+// A FOR loop's step and test, back to its body while the test holds.
+std::int32_t RoutineCompiler::forNext(std::int32_t loop) {
+  const Construct& header = program_->constructs[static_cast<std::size_t>(loop)];
+  KAVRIN_INVARIANT(header.stepRegister == header.limitRegister + 1);
+  return emit(typedOp(header.wholeSteps ? Op::forNextWholeReal : Op::forNextReal, header.variableType),
+              loopBodies_.at(loop), header.variable, header.limitRegister, header.globalVariable ? 1 : 0, placeHere());
 }
 
 void RoutineCompiler::repeatStatement(Block kind, std::int32_t construct) {
@@ -430,11 +436,7 @@ void RoutineCompiler::continueStatement(std::int32_t construct) {
       loopContinues_[loop].push_back(emit(Op::jump));
       return;
     case Construct::Kind::forLoop:
-    {
-      const Construct& header = program_->constructs[static_cast<std::size_t>(loop)];
-      emit(typedOp(header.wholeSteps ? Op::forNextWholeReal : Op::forNextReal, header.variableType),
-           loopBodies_.at(loop), loop, 0, 0, placeHere());
-    }
+      forNext(loop);
       loopExits_[loop].push_back(emit(Op::jump));
       return;
     default:

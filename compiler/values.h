@@ -124,6 +124,43 @@ inline bool storeByte(void* s, double value) {
   return true;
 }
 
+// A number added to a variable by the rules of assignment, `value` what
+// the variable holds then; false where a whole-number variable's sum does
+// not fit 32 bits. A whole number added to a whole-number variable is
+// added in integers: the same sum, without the conversions on the way.
+template <typename Stored>
+inline bool addToWhole(void* s, double addend, double& value) {
+  Stored& stored = *static_cast<Stored*>(s);
+  if (addend > -2147483649.0 && addend < 2147483648.0 &&
+      static_cast<double>(static_cast<std::int64_t>(addend)) == addend) {
+    const std::int64_t sum = std::int64_t{stored} + static_cast<std::int64_t>(addend);
+    if (sum < INT32_MIN || sum > INT32_MAX) return false;
+    stored = static_cast<Stored>(sum);
+  } else {
+    std::int32_t whole = 0;
+    if (truncatedChecked(static_cast<double>(stored) + addend, whole) != noFault) return false;
+    stored = static_cast<Stored>(whole);
+  }
+  value = stored;
+  return true;
+}
+inline bool addToInteger(void* s, double addend, double& value) { return addToWhole<std::int16_t>(s, addend, value); }
+inline bool addToWord(void* s, double addend, double& value) { return addToWhole<std::uint16_t>(s, addend, value); }
+inline bool addToByte(void* s, double addend, double& value) { return addToWhole<std::uint8_t>(s, addend, value); }
+inline bool addToLongint(void* s, double addend, double& value) { return addToWhole<std::int32_t>(s, addend, value); }
+// The other types' sums as numbers (a REAL's rounded before, where the
+// instruction rounds it).
+#define KAVRIN_ADD_AS_NUMBER(type)                                     \
+  inline bool addTo##type(void* s, double addend, double& value) { \
+    if (!store##type(s, read##type(s) + addend)) return false;     \
+    value = read##type(s);                                          \
+    return true;                                                    \
+  }
+KAVRIN_ADD_AS_NUMBER(Real)
+KAVRIN_ADD_AS_NUMBER(Boolean)
+KAVRIN_ADD_AS_NUMBER(Pointer)
+#undef KAVRIN_ADD_AS_NUMBER
+
 inline void readText(std::uint8_t type, const void* storage, std::string& out) {
   switch (static_cast<ValueType>(type)) {
     case ValueType::string: out.assign(stringBytesView(static_cast<const std::uint8_t*>(storage))); return;

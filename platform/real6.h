@@ -9,6 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kvn {
 
@@ -54,20 +57,33 @@ inline double doubleOfBits(std::uint64_t bits) {
 // infinities, leave `out` untouched and report overflow (invalid for NaN).
 // Inline: every arithmetic step of the interpreter rounds its result.
 inline Real6Status roundToReal6(double value, double& out) {
-  const std::uint64_t bits = bitsOfDouble(value);
-  const std::uint64_t sign = bits & kDoubleSignBit;
-  std::uint64_t magnitude = bits & ~kDoubleSignBit;
   // Round the magnitude to 39 fraction bits, halves away from zero; a
-  // carry out of the fraction moves into the exponent as it should.
-  const std::uint64_t rounded = (magnitude + kReal6DroppedHalf) & ~kReal6DroppedMask;
+  // carry out of the fraction moves into the exponent as it should (and
+  // never into the sign: a finite magnitude is below 0x7FF0...). Done on
+  // the double's own register where the processor can: the rounded value
+  // is then ready without a trip through the integer registers, the test
+  // below being off its path.
+#if defined(__SSE2__)
+  const __m128i signed_ = _mm_and_si128(_mm_add_epi64(_mm_castpd_si128(_mm_set_sd(value)),
+                                                       _mm_set1_epi64x(static_cast<long long>(kReal6DroppedHalf))),
+                                        _mm_set1_epi64x(static_cast<long long>(~kReal6DroppedMask)));
+  const double roundedValue = _mm_cvtsd_f64(_mm_castsi128_pd(signed_));
+  const std::uint64_t rounded = bitsOfDouble(roundedValue) & ~kDoubleSignBit;
+#else
+  const std::uint64_t rounded = ((bitsOfDouble(value) & ~kDoubleSignBit) + kReal6DroppedHalf) & ~kReal6DroppedMask;
+  const double roundedValue = doubleOfBits(rounded | (bitsOfDouble(value) & kDoubleSignBit));
+#endif
   // Most values: an exponent from -128 to 126 after rounding, which one
   // unsigned comparison tells (NaN, infinities and zero lie outside).
   constexpr std::uint64_t kLowest = std::uint64_t{1023 - 128} << 52;
   constexpr std::uint64_t kPastHighest = std::uint64_t{1023 + 127} << 52;
   if (rounded - kLowest < kPastHighest - kLowest) {
-    out = doubleOfBits(sign | rounded);
+    out = roundedValue;
     return Real6Status::ok;
   }
+  const std::uint64_t bits = bitsOfDouble(value);
+  const std::uint64_t sign = bits & kDoubleSignBit;
+  std::uint64_t magnitude = bits & ~kDoubleSignBit;
   if (magnitude >= 0x7FF0000000000000ULL) {
     return magnitude > 0x7FF0000000000000ULL ? Real6Status::invalid : Real6Status::overflow;
   }

@@ -37,6 +37,8 @@ TEST(Real6, RoundsToNearestWithTiesAwayFromZero) {
   // A carry out of the fraction moves into the exponent.
   ASSERT_EQ(roundToReal6(2.0 - ulp / 4, r), Real6Status::ok);
   EXPECT_EQ(r, 2.0);
+  ASSERT_EQ(roundToReal6(-(2.0 - ulp / 4), r), Real6Status::ok);
+  EXPECT_EQ(r, -2.0);
   // 0.1 stored twice compares equal, and is not the double 0.1.
   double a = 0, b = 0;
   roundToReal6(0.1, a);
@@ -57,7 +59,11 @@ TEST(Real6, RangeRules) {
   EXPECT_EQ(encodeReal6(kReal6Max)[0], 0xFF);
   EXPECT_EQ(roundToReal6(1e30 * 1e30, r), Real6Status::overflow);
   EXPECT_EQ(roundToReal6(std::ldexp(1.0, 127), r), Real6Status::overflow);
+  EXPECT_EQ(roundToReal6(-1e30 * 1e30, r), Real6Status::overflow);
+  EXPECT_EQ(roundToReal6(-kReal6Max, r), Real6Status::ok);
+  EXPECT_EQ(r, -kReal6Max);
   EXPECT_EQ(roundToReal6(std::nan(""), r), Real6Status::invalid);
+  EXPECT_EQ(roundToReal6(-std::nan(""), r), Real6Status::invalid);
 }
 
 TEST(Real6, PiIsTheNearestSixByteReal) {
