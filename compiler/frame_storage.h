@@ -25,14 +25,14 @@ class FrameStorage {
 
   // `cells` cells, contiguous, their contents left as they were.
   std::uint64_t* take(std::size_t cells) {
-    if (chunks_.empty() || top_ + cells > sizes_[chunk_]) nextChunk(cells);
-    std::uint64_t* taken = chunks_[chunk_].get() + top_;
+    if (base_ == nullptr || top_ + cells > size_) nextChunk(cells);
+    std::uint64_t* taken = base_ + top_;
     top_ += cells;
     return taken;
   }
 
   void giveBack(const Mark& to) {
-    chunk_ = to.chunk;
+    if (to.chunk != chunk_) enter(to.chunk);
     top_ = to.top;
   }
 
@@ -40,20 +40,32 @@ class FrameStorage {
   static constexpr std::size_t kChunkCells = std::size_t{1} << 16;
 
   void nextChunk(std::size_t cells) {
-    if (!chunks_.empty()) ++chunk_;
-    while (chunk_ < chunks_.size() && sizes_[chunk_] < cells) ++chunk_;
-    if (chunk_ == chunks_.size()) {
+    std::size_t chunk = chunk_;
+    if (!chunks_.empty()) ++chunk;
+    while (chunk < chunks_.size() && sizes_[chunk] < cells) ++chunk;
+    if (chunk == chunks_.size()) {
       const std::size_t size = std::max(kChunkCells, cells);
       chunks_.push_back(std::make_unique<std::uint64_t[]>(size));
       sizes_.push_back(size);
     }
+    enter(chunk);
     top_ = 0;
+  }
+
+  // Makes `chunk` the one cells are taken from (the top left to the caller).
+  void enter(std::size_t chunk) {
+    chunk_ = chunk;
+    base_ = chunk < chunks_.size() ? chunks_[chunk].get() : nullptr;
+    size_ = chunk < chunks_.size() ? sizes_[chunk] : 0;
   }
 
   std::vector<std::unique_ptr<std::uint64_t[]>> chunks_;
   std::vector<std::size_t> sizes_;
   std::size_t chunk_ = 0;
   std::size_t top_ = 0;
+  // The chunk cells are taken from, and its size.
+  std::uint64_t* base_ = nullptr;
+  std::size_t size_ = 0;
 };
 
 }  // namespace kvn

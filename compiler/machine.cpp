@@ -3,6 +3,7 @@
 #include "compiler/machine.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "compiler/compiled_routines.h"
@@ -43,8 +44,11 @@ void ProgramMachine::reset() {
 bool ProgramMachine::faultPlace(std::int32_t& line, int& pos) const {
   if (faultProgram_ == nullptr) return false;
   const Program& program = *faultProgram_;
-  const Place& place =
-      program.places[static_cast<std::size_t>(program.code[static_cast<std::size_t>(faultPc_)].place)];
+  // The instruction marked last, when it is the running program's.
+  const Instruction* const code = program.code.data();
+  const std::less<const Instruction*> before;
+  if (before(faultAt_, code) || !before(faultAt_, code + program.code.size())) return false;
+  const Place& place = program.places[static_cast<std::size_t>(faultAt_->place)];
   line = place.line;
   pos = place.pos;
   return true;
@@ -59,13 +63,13 @@ void ProgramMachine::standAt(const Program& program, const Place& place) {
   if (place.text >= 0) in.scanner_.tokenText = program.placeTexts[static_cast<std::size_t>(place.text)];
 }
 
-void ProgramMachine::standAtInstruction(std::int32_t pc) {
+void ProgramMachine::standAtInstruction(const Instruction* instruction) {
   const Program& program = *frames_.back().program;
-  standAt(program, program.places[static_cast<std::size_t>(program.code[static_cast<std::size_t>(pc)].place)]);
+  standAt(program, program.places[static_cast<std::size_t>(instruction->place)]);
 }
 
-void ProgramMachine::fault(std::int32_t pc, int code) {
-  standAtInstruction(pc);
+void ProgramMachine::fault(const Instruction* instruction, int code) {
+  standAtInstruction(instruction);
   faultProgram_ = nullptr;
   runtimeError(code);
 }
@@ -90,8 +94,8 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
   // byte stored may be anything to the compiler).
   const std::int32_t numberBase = caller.numberBase + caller.program->numberRegisters;
   const std::int32_t textBase = caller.textBase + caller.program->textRegisters;
-  const double* n = numbers_.data() + caller.numberBase;
-  std::string* t = texts_.data() + caller.textBase;
+  const double* n = caller.numbers;
+  std::string* t = caller.texts;
   void* const* callerSlots = caller.slots;
   const GlobalRef* callerGlobals = caller.program->globals.data();
   const ArgumentSource* argument = site.arguments.data();
@@ -100,7 +104,7 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
   frame.program = &program;
   frame.routine = &callee;
   frame.callFrame = nullptr;
-  frame.pc = 0;
+  frame.pc = program.code.data();
   frame.entry = FrameEntry::compiledCall;
   frame.liveSlots = program.parameterCount;
   frame.level = level;
@@ -130,18 +134,14 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
       }
     }
   }
-  const auto numbers = static_cast<std::size_t>(numberBase + program.numberRegisters);
-  const auto texts = static_cast<std::size_t>(textBase + program.textRegisters);
-  numbers_.reserve(numbers);
-  if (texts_.size() < texts) texts_.resize(texts);
+  fitRegisters(frame);
   const int count = program.distinctParameters;
   if (in.varTable->size() + static_cast<std::size_t>(in.unplacedVariables_ + count) > VarTable::maxRecords) {
     // The table is full: the run-time error is raised where the call is.
     faultProgram_ = nullptr;
     ActiveFrame& calling = frames_[frames_.size() - 2];
     const Program& callerProgram = *calling.program;
-    standAt(callerProgram, callerProgram.places[static_cast<std::size_t>(
-                               callerProgram.code[static_cast<std::size_t>(calling.pc - 1)].place)]);
+    standAt(callerProgram, callerProgram.places[static_cast<std::size_t>((calling.pc - 1)->place)]);
     placeAll();
   } else {
     frame.unplacedVariables = count;
@@ -197,9 +197,9 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
 // (a table of label addresses, indexed by the instruction); the handlers
 // that leave the frame (a call, the text path) go back to `reload`, where
 // the running frame's registers are looked up again.
-#define KAVRIN_NEXT() goto* handlers[static_cast<std::size_t>((i = &code[pc++])->op)]
+#define KAVRIN_NEXT() goto* handlers[static_cast<std::size_t>((i = pc++)->op)]
 #define KAVRIN_HANDLER(name) op_##name:
-#define KAVRIN_ALLOCATES() faultPc_ = pc - 1
+#define KAVRIN_ALLOCATES() faultAt_ = pc - 1
 #define KAVRIN_BACKWARDS()                          \
   do {                                              \
     endProgramOnStopSignal();                       \
@@ -222,11 +222,11 @@ void ProgramMachine::execute(std::size_t bottom) {
     const Program* program = f->program;
     const Instruction* code = program->code.data();
     const double* constants = program->numbers.data();
-    double* n = numbers_.data() + f->numberBase;
-    std::string* t = texts_.data() + f->textBase;
+    double* n = f->numbers;
+    std::string* t = f->texts;
     void** slots = f->slots;
     const GlobalRef* globals = program->globals.data();
-    std::int32_t pc = f->pc;
+    const Instruction* pc = f->pc;
     const Instruction* i = nullptr;
     faultProgram_ = program;
     KAVRIN_NEXT();
@@ -370,56 +370,56 @@ void ProgramMachine::execute(std::size_t bottom) {
     KAVRIN_NEXT();
 
     KAVRIN_HANDLER(jump)
-    if (i->a < pc) KAVRIN_BACKWARDS();
-    pc = i->a;
+    if (code + i->a < pc) KAVRIN_BACKWARDS();
+    pc = code + i->a;
     KAVRIN_NEXT();
     KAVRIN_HANDLER(jumpIfFalse)
     if (n[i->b] == 0.0) {
-      if (i->a < pc) KAVRIN_BACKWARDS();
-      pc = i->a;
+      if (code + i->a < pc) KAVRIN_BACKWARDS();
+      pc = code + i->a;
     }
     KAVRIN_NEXT();
     KAVRIN_HANDLER(jumpUnless)
     if (!relationHolds(i->x, n[i->b], n[i->c])) {
-      if (i->a < pc) KAVRIN_BACKWARDS();
-      pc = i->a;
+      if (code + i->a < pc) KAVRIN_BACKWARDS();
+      pc = code + i->a;
     }
     KAVRIN_NEXT();
     KAVRIN_HANDLER(jumpUnlessConstant)
     if (!relationHolds(i->x, n[i->b], constants[i->c])) {
-      if (i->a < pc) KAVRIN_BACKWARDS();
-      pc = i->a;
+      if (code + i->a < pc) KAVRIN_BACKWARDS();
+      pc = code + i->a;
     }
     KAVRIN_NEXT();
     KAVRIN_HANDLER(jumpIfTrue)
     if (n[i->b] != 0.0) {
-      if (i->a < pc) KAVRIN_BACKWARDS();
-      pc = i->a;
+      if (code + i->a < pc) KAVRIN_BACKWARDS();
+      pc = code + i->a;
     }
     KAVRIN_NEXT();
     KAVRIN_HANDLER(jumpWhen)
     if (relationHolds(i->x, n[i->b], n[i->c])) {
-      if (i->a < pc) KAVRIN_BACKWARDS();
-      pc = i->a;
+      if (code + i->a < pc) KAVRIN_BACKWARDS();
+      pc = code + i->a;
     }
     KAVRIN_NEXT();
     KAVRIN_HANDLER(jumpWhenConstant)
     if (relationHolds(i->x, n[i->b], constants[i->c])) {
-      if (i->a < pc) KAVRIN_BACKWARDS();
-      pc = i->a;
+      if (code + i->a < pc) KAVRIN_BACKWARDS();
+      pc = code + i->a;
     }
     KAVRIN_NEXT();
 #define KAVRIN_JUMP_LOCAL(type)                                                                           \
     KAVRIN_HANDLER(jumpUnlessLocalConstant##type)                                                            \
     if (!relationHolds(i->x, read##type(slots[i->b]), constants[i->c])) {                                   \
-      if (i->a < pc) KAVRIN_BACKWARDS();                                                                     \
-      pc = i->a;                                                                                             \
+      if (code + i->a < pc) KAVRIN_BACKWARDS();                                                                     \
+      pc = code + i->a;                                                                                             \
     }                                                                                                        \
     KAVRIN_NEXT();                                                                                           \
     KAVRIN_HANDLER(jumpWhenLocalConstant##type)                                                              \
     if (relationHolds(i->x, read##type(slots[i->b]), constants[i->c])) {                                    \
-      if (i->a < pc) KAVRIN_BACKWARDS();                                                                     \
-      pc = i->a;                                                                                             \
+      if (code + i->a < pc) KAVRIN_BACKWARDS();                                                                     \
+      pc = code + i->a;                                                                                             \
     }                                                                                                        \
     KAVRIN_NEXT();
     KAVRIN_NUMBER_TYPES(KAVRIN_JUMP_LOCAL)
@@ -429,7 +429,7 @@ void ProgramMachine::execute(std::size_t bottom) {
       const double value = readValue(static_cast<std::uint8_t>(loop.variableType),
                                      variableAddress(*f, loop.globalVariable, loop.variable));
       const double limit = n[loop.limitRegister];
-      if (!(n[loop.stepRegister] > 0.0 ? value <= limit : value >= limit)) pc = i->a;
+      if (!(n[loop.stepRegister] > 0.0 ? value <= limit : value >= limit)) pc = code + i->a;
     }
     KAVRIN_NEXT();
 #define KAVRIN_FOR_NEXT(type)                                                                               \
@@ -442,7 +442,7 @@ void ProgramMachine::execute(std::size_t bottom) {
       if (const ArithmeticFault e = roundedChecked(read##type(storage) + step, value)) fault(pc - 1, e);     \
       if (!store##type(storage, value)) fault(pc - 1, runtime_codes::invalidFloatingOperation);              \
       value = read##type(storage);                                                                            \
-      if (step > 0.0 ? value <= limit : value >= limit) pc = i->a;                                            \
+      if (step > 0.0 ? value <= limit : value >= limit) pc = code + i->a;                                            \
     }                                                                                                         \
     KAVRIN_NEXT();                                                                                            \
     KAVRIN_HANDLER(forNextWhole##type) {                                                                      \
@@ -452,7 +452,7 @@ void ProgramMachine::execute(std::size_t bottom) {
       const double step = n[i->c + 1];                                                                        \
       double value = 0.0;                                                                                     \
       if (!addTo##type(storage, step, value)) fault(pc - 1, runtime_codes::invalidFloatingOperation);     \
-      if (step > 0.0 ? value <= limit : value >= limit) pc = i->a;                                            \
+      if (step > 0.0 ? value <= limit : value >= limit) pc = code + i->a;                                            \
     }                                                                                                         \
     KAVRIN_NEXT();
     KAVRIN_NUMBER_TYPES(KAVRIN_FOR_NEXT)
@@ -503,21 +503,21 @@ void ProgramMachine::execute(std::size_t bottom) {
     KAVRIN_ALLOCATES();
     readResultText(i->x, area, t[i->a]);
     KAVRIN_NEXT();
-    KAVRIN_HANDLER(setResultReal) area.realResult = n[i->b]; KAVRIN_NEXT();
-    KAVRIN_HANDLER(setResultInteger)
-    if (!storeInteger(&area.integerResult, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-    KAVRIN_NEXT();
-    KAVRIN_HANDLER(setResultWord)
-    if (!storeWord(&area.wordResult, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-    KAVRIN_NEXT();
-    KAVRIN_HANDLER(setResultByte)
-    if (!storeByte(&area.byteResult, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-    KAVRIN_NEXT();
-    KAVRIN_HANDLER(setResultLongint)
-    if (!storeLongint(&area.longResult, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);
-    KAVRIN_NEXT();
-    KAVRIN_HANDLER(setResultBoolean) area.booleanResult = n[i->b] != 0.0 ? 1 : 0; KAVRIN_NEXT();
-    KAVRIN_HANDLER(setResultPointer) area.pointerResult = static_cast<std::uint32_t>(n[i->b]); KAVRIN_NEXT();
+#define KAVRIN_SET_RESULT(type, slot)                                                                 \
+    KAVRIN_HANDLER(setResult##type)                                                                     \
+    if (!store##type(&area.slot, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);   \
+    KAVRIN_NEXT();                                                                                      \
+    KAVRIN_HANDLER(returnWith##type)                                                                    \
+    if (!store##type(&area.slot, n[i->b])) fault(pc - 1, runtime_codes::invalidFloatingOperation);   \
+    goto op_endRoutine;
+    KAVRIN_SET_RESULT(Real, realResult)
+    KAVRIN_SET_RESULT(Integer, integerResult)
+    KAVRIN_SET_RESULT(Word, wordResult)
+    KAVRIN_SET_RESULT(Byte, byteResult)
+    KAVRIN_SET_RESULT(Longint, longResult)
+    KAVRIN_SET_RESULT(Boolean, booleanResult)
+    KAVRIN_SET_RESULT(Pointer, pointerResult)
+#undef KAVRIN_SET_RESULT
     KAVRIN_HANDLER(setResultText) storeResultText(i->x, area, t[i->b]); KAVRIN_NEXT();
     KAVRIN_HANDLER(endRoutine)
     f->pc = pc;

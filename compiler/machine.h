@@ -46,9 +46,13 @@ struct ActiveFrame {
   // The text path's frame of the call: a call between compiled routines
   // has one only once the text path is to run in it (ensureCallFrame).
   CallFrame* callFrame = nullptr;
-  std::int32_t pc = 0;
+  const Instruction* pc = nullptr;  // the next instruction to run
+  // The frame's registers: their place among every frame's, and where
+  // they are now (fitRegisters moves them when the registers grow).
   std::int32_t numberBase = 0;
   std::int32_t textBase = 0;
+  double* numbers = nullptr;
+  std::string* texts = nullptr;
   int level = 0;
   int liveSlots = 0;
   int unplacedVariables = 0;  // counted as in the table without being there
@@ -100,6 +104,7 @@ class FrameStack {
 class NumberRegisters {
  public:
   double* data() { return registers_.get(); }
+  std::size_t capacity() const { return capacity_; }
   void reserve(std::size_t count) {
     if (count > capacity_) grow(count);
   }
@@ -163,6 +168,16 @@ class ProgramMachine {
     if (program.pchars != 0) constructPchars(frame);
   }
   void constructPchars(ActiveFrame& frame);
+  // Registers for the frame just pushed (its bases set), every frame's
+  // registers looked up again where they moved.
+  void fitRegisters(ActiveFrame& frame) {
+    const auto numbers = static_cast<std::size_t>(frame.numberBase + frame.program->numberRegisters);
+    const auto texts = static_cast<std::size_t>(frame.textBase + frame.program->textRegisters);
+    if (numbers > numbers_.capacity() || texts > texts_.size()) growRegisters(numbers, texts);
+    frame.numbers = numbers_.data() + frame.numberBase;
+    frame.texts = texts_.data() + frame.textBase;
+  }
+  void growRegisters(std::size_t numbers, std::size_t texts);
   void dropFrame();
   bool endFrame();
   bool leaveToText(std::int32_t statement);
@@ -172,8 +187,8 @@ class ProgramMachine {
   void callLibrary(const CallSite& site);
   void declareLocal(std::int32_t slot, std::int32_t place);
   void standAt(const Program& program, const Place& place);
-  void standAtInstruction(std::int32_t pc);
-  [[noreturn]] void fault(std::int32_t pc, int code);
+  void standAtInstruction(const Instruction* instruction);
+  [[noreturn]] void fault(const Instruction* instruction, int code);
   void* variableAddress(const ActiveFrame& frame, bool global, std::int32_t index) const;
 
   Interpreter& interpreter_;
@@ -181,7 +196,7 @@ class ProgramMachine {
   // The instruction whose place a fault takes: set by every instruction
   // that allocates; no program while the text path runs.
   const Program* faultProgram_ = nullptr;
-  std::int32_t faultPc_ = 0;
+  const Instruction* faultAt_ = nullptr;
   FrameStack frames_;
   FrameStorage storage_;
   NumberRegisters numbers_;

@@ -38,15 +38,22 @@ void ProgramMachine::pushFrame(CompiledRoutine& routine, CallFrame& callFrame, F
   frame.program = &program;
   frame.routine = &routine;
   frame.callFrame = &callFrame;
+  frame.pc = program.code.data();
   frame.entry = entry;
   frame.liveSlots = program.parameterCount;
   frame.numberBase = numberBase;
   frame.textBase = textBase;
   takeStorage(frame);
-  const auto numbers = static_cast<std::size_t>(numberBase + program.numberRegisters);
-  const auto texts = static_cast<std::size_t>(textBase + program.textRegisters);
+  fitRegisters(frame);
+}
+
+void ProgramMachine::growRegisters(std::size_t numbers, std::size_t texts) {
   numbers_.reserve(numbers);
   if (texts_.size() < texts) texts_.resize(texts);
+  for (ActiveFrame& frame : frames_) {
+    frame.numbers = numbers_.data() + frame.numberBase;
+    frame.texts = texts_.data() + frame.textBase;
+  }
 }
 
 // The frame's end: its storage goes back.
@@ -217,8 +224,8 @@ void ProgramMachine::callThroughText(const CallSite& site) {
   const ActiveFrame& caller = frames_.back();
   ArgumentFrame& arguments = in.calls_.pushArguments();
   arguments.parameters = in.parameterLists_.of(site.record, *in.prmTable, in.routineGeneration_);
-  const double* n = numbers_.data() + caller.numberBase;
-  std::string* t = texts_.data() + caller.textBase;
+  const double* n = caller.numbers;
+  std::string* t = caller.texts;
   for (std::size_t j = 0; j < site.arguments.size(); ++j) {
     const ArgumentSource& source = site.arguments[j];
     const PrmRecord& parameter = (*arguments.parameters)[j];
@@ -254,8 +261,8 @@ void ProgramMachine::callThroughText(const CallSite& site) {
 void ProgramMachine::callLibrary(const CallSite& site) {
   Interpreter& in = interpreter_;
   const ActiveFrame& caller = frames_.back();
-  const double* n = numbers_.data() + caller.numberBase;
-  std::string* t = texts_.data() + caller.textBase;
+  const double* n = caller.numbers;
+  std::string* t = caller.texts;
   if (temporaries_.size() < site.arguments.size()) temporaries_.resize(site.arguments.size());
   std::vector<StoredValue>& slots = in.callArea.arguments;
   slots.resize(site.arguments.size());

@@ -85,6 +85,7 @@ namespace kvn {
   X(resultText)       /* a: text register, x: type */                                                  \
   KAVRIN_TYPED(X, setResult)  /* b: register: the running function's result, of the type */             \
   X(setResultText)    /* b: text register, x: type */                                                  \
+  KAVRIN_TYPED(X, returnWith) /* setResult, then endRoutine: RETURN with a value */                       \
   X(endRoutine)                                                                                         \
   /* built-in functions run in place: their result slot is set too */                                  \
   X(textLength)       /* a = length of text b (as a STRING holds it) */                                 \

@@ -197,10 +197,18 @@ void RoutineCompiler::simpleStatementBody(std::int32_t construct) {
         invoke(first);
       }
       return;
-    case tok::kwReturn:
+    case tok::kwReturn: {
+      const std::int32_t start = here();
       returnValue();
-      emit(Op::endRoutine);
+      Instruction& last = program_->code.back();
+      const int type = here() > start ? typeOffset(last.op, Op::setResultReal) : -1;
+      if (type >= 0 && last.place == placeHere()) {
+        last.op = static_cast<Op>(static_cast<int>(Op::returnWithReal) + type);
+      } else {
+        emit(Op::endRoutine);
+      }
       return;
+    }
     case tok::kwContinue: continueStatement(construct); return;
     case tok::kwLocal:
       // A block anywhere but in the routine's own block runs more than
