@@ -630,17 +630,14 @@ void RoutineCompiler::scriptCall(const PrcRecord& routine) {
       const Number value = numericExpression();
       source.kind = ArgumentSource::Kind::number;
       source.index = reg(value);
-      // A REAL is bound as it is, and so is a whole number an INTEGER or
-      // LONGINT parameter holds; a whole number of at most 31 bits
-      // converts without fault (c = 1 says so).
-      const int fits = parameter.valueType == ValueType::integer   ? 15
-                       : parameter.valueType == ValueType::longint ? 31
-                                                                   : -1;
+      // A REAL is bound as it is, and so is a whole number of at most 31
+      // bits, which the binding wraps to a narrower type as the
+      // conversion would (storeConverted); anything else is converted
+      // first, which may fault.
       const int whole = wholeBits(value);
-      const bool holds = whole >= 0 && fits >= 0 && whole <= fits;
-      if (parameter.valueType != ValueType::real && !holds) {
-        const bool faultless = whole >= 0 && whole <= 31;
-        emit(typedOp(Op::convertReal, parameter.valueType), source.index, source.index, faultless ? 1 : 0,
+      const bool faultless = whole >= 0 && whole <= 31;
+      if (parameter.valueType != ValueType::real && parameter.valueType != ValueType::boolean && !faultless) {
+        emit(typedOp(Op::convertReal, parameter.valueType), source.index, source.index, 0,
              static_cast<std::uint8_t>(parameter.valueType), placeHere());
       }
     } else {
@@ -656,9 +653,7 @@ void RoutineCompiler::scriptCall(const PrcRecord& routine) {
   bool checkInCall = true;
   for (std::int32_t at = argumentsStart; at < here(); ++at) {
     const Instruction& instruction = program_->code[static_cast<std::size_t>(at)];
-    const bool isSafeConversion = instruction.c == 1 && instruction.op >= Op::convertReal &&
-                                  instruction.op <= Op::convertPointer;
-    if (!harmless(instruction) && !isSafeConversion) checkInCall = false;
+    if (!harmless(instruction)) checkInCall = false;
   }
   if (!checkInCall) {
     Instruction check;

@@ -110,6 +110,7 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
   frame.level = level;
   frame.unplacedVariables = 0;
   frame.placed = false;
+  frame.plain = true;
   frame.numberBase = numberBase;
   frame.textBase = textBase;
   takeStorage(frame);
@@ -155,7 +156,8 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
 [[gnu::always_inline]] inline bool ProgramMachine::endFrame() {
   Interpreter& in = interpreter_;
   ActiveFrame& frame = frames_.back();
-  if (frame.entry == FrameEntry::compiledCall && !frame.placed && frame.callFrame == nullptr) {
+  KAVRIN_INVARIANT(frame.plain == (frame.entry == FrameEntry::compiledCall && !frame.placed && frame.callFrame == nullptr));
+  if (frame.plain) {
     in.unplacedVariables_ -= frame.unplacedVariables;
     if (frame.program->pchars != 0) {
       frame.unplacedVariables = 0;

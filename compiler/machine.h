@@ -57,6 +57,9 @@ struct ActiveFrame {
   int liveSlots = 0;
   int unplacedVariables = 0;  // counted as in the table without being there
   bool placed = false;
+  // A compiled call the text path has had nothing to do with: not placed,
+  // no call frame; its end only gives its storage back.
+  bool plain = false;
   FrameEntry entry = FrameEntry::compiledCall;
 };
 

@@ -38,6 +38,7 @@ void ProgramMachine::pushFrame(CompiledRoutine& routine, CallFrame& callFrame, F
   frame.program = &program;
   frame.routine = &routine;
   frame.callFrame = &callFrame;
+  frame.plain = false;
   frame.pc = program.code.data();
   frame.entry = entry;
   frame.liveSlots = program.parameterCount;
@@ -92,6 +93,7 @@ void ProgramMachine::place(ActiveFrame& frame) {
   interpreter_.unplacedVariables_ -= frame.unplacedVariables;
   frame.unplacedVariables = 0;
   frame.placed = true;
+  frame.plain = false;
   for (int s = 0; s < frame.liveSlots; ++s) {
     const Slot& slot = program.slots[static_cast<std::size_t>(s)];
     if (slot.textStored) continue;
@@ -151,6 +153,7 @@ void ProgramMachine::ensureCallFrame(ActiveFrame& frame) {
     for (int s = 0; s < frame.liveSlots; ++s) callFrame.localNames.putByName(program.slots[static_cast<std::size_t>(s)].name.view());
   }
   frame.callFrame = &callFrame;
+  frame.plain = false;
 }
 
 // The end of a call placed with no frame of the text path's: its

@@ -186,6 +186,7 @@ bool ProgramMachine::takeOverLoop(CompiledRoutine& routine, CallFrame& callFrame
   frame.level = in.callDepth;
   frame.liveSlots = at.liveSlots;
   frame.placed = true;
+  frame.plain = false;
   frame.pc = program.code.data() + program.loopResume[static_cast<std::size_t>(loop)];
   for (std::size_t k = 0; k < loops.size(); ++k) {
     const Construct& construct = program.constructs[static_cast<std::size_t>(loops[k])];
