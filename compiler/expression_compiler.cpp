@@ -372,34 +372,17 @@ std::int32_t RoutineCompiler::truthExpression() {
   return left;
 }
 
-std::int32_t RoutineCompiler::orChain() {
-  const std::int32_t value = xorTerm();
-  while (peekIs(tok::kwOr)) {
-    next();
-    const std::int32_t right = xorTerm();
-    emit(Op::either, value, value, right);
-    numbers_ = value + 1;
-  }
-  return value;
-}
+// OR over XOR over AND, each a chain of the level below it.
+std::int32_t RoutineCompiler::orChain() { return truthChain(tok::kwOr, Op::either, &RoutineCompiler::xorTerm); }
+std::int32_t RoutineCompiler::xorTerm() { return truthChain(tok::kwXor, Op::exclusive, &RoutineCompiler::andTerm); }
+std::int32_t RoutineCompiler::andTerm() { return truthChain(tok::kwAnd, Op::both, &RoutineCompiler::notFactor); }
 
-std::int32_t RoutineCompiler::xorTerm() {
-  const std::int32_t value = andTerm();
-  while (peekIs(tok::kwXor)) {
+std::int32_t RoutineCompiler::truthChain(int keyword, Op op, std::int32_t (RoutineCompiler::*operand)()) {
+  const std::int32_t value = (this->*operand)();
+  while (peekIs(keyword)) {
     next();
-    const std::int32_t right = andTerm();
-    emit(Op::exclusive, value, value, right);
-    numbers_ = value + 1;
-  }
-  return value;
-}
-
-std::int32_t RoutineCompiler::andTerm() {
-  const std::int32_t value = notFactor();
-  while (peekIs(tok::kwAnd)) {
-    next();
-    const std::int32_t right = notFactor();
-    emit(Op::both, value, value, right);
+    const std::int32_t right = (this->*operand)();
+    emit(op, value, value, right);
     numbers_ = value + 1;
   }
   return value;

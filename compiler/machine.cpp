@@ -339,20 +339,11 @@ void ProgramMachine::execute(std::size_t bottom) {
       pchar.present = true;
     }
     KAVRIN_NEXT();
-#define KAVRIN_ADD_TO_LOCAL(type)                                                                          \
-    KAVRIN_HANDLER(addConstantToLocal##type) {                                                               \
-      double sum = constants[i->c];                                                                          \
-      if (namesReal(#type)) {                                                                                \
-        sum += readReal(slots[i->a]);                                                                        \
-        if (const ArithmeticFault e = roundedChecked(sum, sum)) fault(pc - 1, e);                           \
-        storeReal(slots[i->a], sum);                                                                         \
-      } else if (!addTo##type(slots[i->a], sum, sum)) {                                                      \
-        fault(pc - 1, runtime_codes::invalidFloatingOperation);                                              \
-      }                                                                                                      \
-    }                                                                                                        \
-    KAVRIN_NEXT();                                                                                           \
-    KAVRIN_HANDLER(addToLocal##type) {                                                                       \
-      double sum = n[i->b];                                                                                  \
+// A number added to a local: a REAL's sum rounded, a whole number's
+// summed as addTo does.
+#define KAVRIN_ADD_INTO_LOCAL(type, addend)                                                                \
+    {                                                                                                        \
+      double sum = addend;                                                                                   \
       if (namesReal(#type)) {                                                                                \
         sum += readReal(slots[i->a]);                                                                        \
         if (const ArithmeticFault e = roundedChecked(sum, sum)) fault(pc - 1, e);                           \
@@ -362,10 +353,27 @@ void ProgramMachine::execute(std::size_t bottom) {
       }                                                                                                      \
     }                                                                                                        \
     KAVRIN_NEXT();
+#define KAVRIN_ADD_TO_LOCAL(type)                                                                          \
+    KAVRIN_HANDLER(addConstantToLocal##type) KAVRIN_ADD_INTO_LOCAL(type, constants[i->c])                   \
+    KAVRIN_HANDLER(addToLocal##type) KAVRIN_ADD_INTO_LOCAL(type, n[i->b])
     KAVRIN_NUMBER_TYPES(KAVRIN_ADD_TO_LOCAL)
 #undef KAVRIN_ADD_TO_LOCAL
+#undef KAVRIN_ADD_INTO_LOCAL
     KAVRIN_HANDLER(clearLocal) clearStorage(program->slots[static_cast<std::size_t>(i->a)].type, slots[i->a]); KAVRIN_NEXT();
     KAVRIN_HANDLER(declareLocal)
+    if (i->x == 1) {
+      *static_cast<std::uint64_t*>(slots[i->a]) = 0;
+    } else if (i->x == 2) {
+      clearStorage(program->slots[static_cast<std::size_t>(i->a)].type, slots[i->a]);
+    }
+    if (!f->placed &&
+        in.varTable->size() + static_cast<std::size_t>(in.unplacedVariables_) < VarTable::maxRecords) {
+      // Counted as in the table, as declareLocal counts it.
+      f->liveSlots = i->a + 1;
+      ++f->unplacedVariables;
+      ++in.unplacedVariables_;
+      KAVRIN_NEXT();
+    }
     f->pc = pc;
     KAVRIN_ALLOCATES();
     declareLocal(i->a, i->place);

@@ -62,7 +62,7 @@ namespace kvn {
   KAVRIN_TYPED(X, addConstantToLocal)                                                                   \
   KAVRIN_TYPED(X, addToLocal)                                                                           \
   X(clearLocal)       /* a: slot: new, cleared storage (a declaration) */                               \
-  X(declareLocal)     /* a: slot: the declared local is now one of the level's variables */             \
+  X(declareLocal)     /* a: slot: the declared local is now one of the level's variables (x: cleared first) */ \
   /* control: a is the target */                                                                       \
   X(jump)                                                                                               \
   X(jumpIfFalse)      /* b: register */                                                                \

@@ -152,6 +152,7 @@ class RoutineCompiler {
   std::int32_t orChain();
   std::int32_t xorTerm();
   std::int32_t andTerm();
+  std::int32_t truthChain(int keyword, Op op, std::int32_t (RoutineCompiler::*operand)());
   std::int32_t notFactor();
   std::int32_t truthPrimary();
   std::int32_t comparison();

@@ -661,9 +661,13 @@ void RoutineCompiler::declarations() {
     if (declaredFirst_ < 0) declaredFirst_ = index;
     program_->slots.push_back(slot);
     if (type == ValueType::text) fromText_ = true;
-    emit(Op::clearLocal, index);
+    // The storage cleared before an initial value is stored, or by the
+    // declaration itself (x: 1 a number's cell, 2 any other).
+    std::uint8_t clears = isStringKind(type) || type == ValueType::text ? 2 : 1;
     if (peekIs(tok::equal)) {
       next();
+      emit(Op::clearLocal, index);
+      clears = 0;
       if (type == ValueType::text) {
         textExpression();
         fromText_ = true;
@@ -671,7 +675,7 @@ void RoutineCompiler::declarations() {
         store(type, false, index);
       }
     }
-    emit(Op::declareLocal, index, 0, 0, 0, placeHere());
+    emit(Op::declareLocal, index, 0, 0, clears, placeHere());
     locals_[key] = index;
     ++liveSlots_;
     if (peekIs(tok::semicolon)) next();

@@ -8,6 +8,7 @@
 #include "interp/lexical_items.h"
 #include "interp/tokens.h"
 #include "interp/type_keywords.h"
+#include "interp/value_reading.h"
 #include "lang/number_text.h"
 #include "tables/value_storage.h"
 
@@ -398,19 +399,7 @@ class StatementReader {
   }
 
   void readable(const Classified& variable) {
-    switch (variable.type) {
-      case ValueType::string:
-      case ValueType::pchar:
-      case ValueType::character:
-      case ValueType::real:
-      case ValueType::integer:
-      case ValueType::word:
-      case ValueType::byte:
-      case ValueType::longint:
-        return;
-      default:
-        fail(ScriptError::unreadableType);
-    }
+    if (!readsValue(variable.type)) fail(ScriptError::unreadableType);
   }
 
   void readStatement() {
