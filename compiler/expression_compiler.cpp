@@ -35,43 +35,25 @@ bool isVariable(int code) { return code == tok::localVariable || code == tok::gl
 
 // ---- what begins an expression ----
 
-bool RoutineCompiler::startsNumeric() {
+// Whether the next word begins an expression of a kind: a literal of the
+// kind, or a variable or function whose type `ofKind` accepts.
+bool RoutineCompiler::startsKind(ExpressionStart literal, bool (*ofKind)(ValueType)) {
   const Word word = peek();
   const ExpressionStart start = expressionStart(word.code);
-  if (start == ExpressionStart::number) return true;
+  if (start == literal) return true;
   if (start != ExpressionStart::named) return false;
   if (word.code == tok::routineName) {
     PrcRecord routine = word.routine;
     if (!routineHeaderReady(routine)) throw Unsure{};
-    return isNumericKind(routine.resultType);
+    return ofKind(routine.resultType);
   }
-  return isNumericKind(word.type);
+  return ofKind(word.type);
 }
 
-bool RoutineCompiler::startsText() {
-  const Word word = peek();
-  const ExpressionStart start = expressionStart(word.code);
-  if (start == ExpressionStart::text) return true;
-  if (start != ExpressionStart::named) return false;
-  if (word.code == tok::routineName) {
-    PrcRecord routine = word.routine;
-    if (!routineHeaderReady(routine)) throw Unsure{};
-    return isStringKind(routine.resultType);
-  }
-  return isStringKind(word.type);
-}
-
+bool RoutineCompiler::startsNumeric() { return startsKind(ExpressionStart::number, isNumericKind); }
+bool RoutineCompiler::startsText() { return startsKind(ExpressionStart::text, isStringKind); }
 bool RoutineCompiler::startsPointer() {
-  const Word word = peek();
-  const ExpressionStart start = expressionStart(word.code);
-  if (start == ExpressionStart::pointer) return true;
-  if (start != ExpressionStart::named) return false;
-  if (word.code == tok::routineName) {
-    PrcRecord routine = word.routine;
-    if (!routineHeaderReady(routine)) throw Unsure{};
-    return routine.resultType == ValueType::pointer;
-  }
-  return word.type == ValueType::pointer;
+  return startsKind(ExpressionStart::pointer, [](ValueType type) { return type == ValueType::pointer; });
 }
 
 bool RoutineCompiler::startsAnyExpression() { return beginsExpression(peek().code); }

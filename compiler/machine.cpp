@@ -74,6 +74,12 @@ void ProgramMachine::fault(const Instruction* instruction, int code) {
   runtimeError(code);
 }
 
+void ProgramMachine::scriptError(const Instruction* instruction, ScriptError error) {
+  faultProgram_ = nullptr;
+  standAtInstruction(instruction);
+  interpreter_.raise(error);
+}
+
 void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std::int32_t index) const {
   const auto i = static_cast<std::size_t>(index);
   return global ? frame.program->globals[i].address : frame.slots[i];
@@ -137,7 +143,7 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
   }
   fitRegisters(frame);
   const int count = program.distinctParameters;
-  if (in.varTable->size() + static_cast<std::size_t>(in.unplacedVariables_ + count) > VarTable::maxRecords) {
+  if (!in.variablesFit(static_cast<std::size_t>(count))) {
     // The table is full: the run-time error is raised where the call is.
     faultProgram_ = nullptr;
     ActiveFrame& calling = frames_[frames_.size() - 2];
@@ -366,8 +372,7 @@ void ProgramMachine::execute(std::size_t bottom) {
     } else if (i->x == 2) {
       clearStorage(program->slots[static_cast<std::size_t>(i->a)].type, slots[i->a]);
     }
-    if (!f->placed &&
-        in.varTable->size() + static_cast<std::size_t>(in.unplacedVariables_) < VarTable::maxRecords) {
+    if (!f->placed && in.variablesFit(1)) {
       // Counted as in the table, as declareLocal counts it.
       f->liveSlots = i->a + 1;
       ++f->unplacedVariables;
@@ -576,11 +581,7 @@ void ProgramMachine::execute(std::size_t bottom) {
       if (const ArithmeticFault e = computeMathematics(static_cast<Mathematics>(i->x), n[i->b], area, n[i->a], failed)) {
         fault(pc - 1, e);
       }
-      if (failed) {
-        faultProgram_ = nullptr;
-        standAtInstruction(pc - 1);
-        in.raise(ScriptError::functionFailed);
-      }
+      if (failed) scriptError(pc - 1, ScriptError::functionFailed);
     }
     KAVRIN_NEXT();
     KAVRIN_HANDLER(writeNumber)
@@ -664,11 +665,7 @@ void ProgramMachine::execute(std::size_t bottom) {
     KAVRIN_NUMBER_TYPES(KAVRIN_CONVERT)
 #undef KAVRIN_CONVERT
     KAVRIN_HANDLER(checkChar)
-    if (t[i->a].size() != 1) {
-      faultProgram_ = nullptr;
-      standAtInstruction(pc - 1);
-      in.raise(ScriptError::charExpressionExpected);
-    }
+    if (t[i->a].size() != 1) scriptError(pc - 1, ScriptError::charExpressionExpected);
     KAVRIN_NEXT();
     KAVRIN_HANDLER(stepLocal)
     KAVRIN_HANDLER(stepGlobal) {

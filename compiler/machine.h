@@ -22,6 +22,7 @@
 #include "compiler/frame_storage.h"
 #include "compiler/program.h"
 #include "interp/call_frames.h"
+#include "interp/error_messages.h"
 #include "tables/pchar_storage.h"
 
 namespace kvn {
@@ -63,50 +64,12 @@ struct ActiveFrame {
   FrameEntry entry = FrameEntry::compiledCall;
 };
 
-// The frames running, innermost last: a stack whose entries are kept for
-// the next calls.
-class FrameStack {
+// An array that grows to a capacity asked for, keeping what it holds;
+// its elements move when it grows.
+template <class Element, std::size_t kFirstGrowth>
+class GrowingArray {
  public:
-  bool empty() const { return count_ == 0; }
-  std::size_t size() const { return count_; }
-  ActiveFrame& back() { return frames_[count_ - 1]; }
-  ActiveFrame& operator[](std::size_t index) { return frames_[index]; }
-  ActiveFrame* begin() { return frames_.get(); }
-  ActiveFrame* end() { return frames_.get() + count_; }
-  // Room for one more frame: references to the frames below it stay
-  // good while it is pushed.
-  void makeRoom() {
-    if (count_ == capacity_) grow();
-  }
-  // The next entry, every field to be set by the caller (room made).
-  ActiveFrame& pushUnset() { return frames_[count_++]; }
-  ActiveFrame& push() {
-    makeRoom();
-    ActiveFrame& frame = frames_[count_++];
-    frame = ActiveFrame{};
-    return frame;
-  }
-  void pop() { --count_; }
-
- private:
-  void grow() {
-    const std::size_t capacity = capacity_ * 2 + 16;
-    auto frames = std::make_unique<ActiveFrame[]>(capacity);
-    for (std::size_t i = 0; i < count_; ++i) frames[i] = frames_[i];
-    frames_ = std::move(frames);
-    capacity_ = capacity;
-  }
-
-  std::unique_ptr<ActiveFrame[]> frames_;
-  std::size_t count_ = 0;
-  std::size_t capacity_ = 0;
-};
-
-// The number registers of every frame, each frame's window above the
-// one below; it grows, keeping what it holds, as calls go deeper.
-class NumberRegisters {
- public:
-  double* data() { return registers_.get(); }
+  Element* data() { return elements_.get(); }
   std::size_t capacity() const { return capacity_; }
   void reserve(std::size_t count) {
     if (count > capacity_) grow(count);
@@ -114,16 +77,48 @@ class NumberRegisters {
 
  private:
   void grow(std::size_t count) {
-    const std::size_t capacity = std::max(count, capacity_ * 2 + 64);
-    auto registers = std::make_unique<double[]>(capacity);
-    for (std::size_t i = 0; i < capacity_; ++i) registers[i] = registers_[i];
-    registers_ = std::move(registers);
+    const std::size_t capacity = std::max(count, capacity_ * 2 + kFirstGrowth);
+    auto elements = std::make_unique<Element[]>(capacity);
+    for (std::size_t i = 0; i < capacity_; ++i) elements[i] = elements_[i];
+    elements_ = std::move(elements);
     capacity_ = capacity;
   }
 
-  std::unique_ptr<double[]> registers_;
+  std::unique_ptr<Element[]> elements_;
   std::size_t capacity_ = 0;
 };
+
+// The frames running, innermost last: a stack whose entries are kept for
+// the next calls.
+class FrameStack {
+ public:
+  bool empty() const { return count_ == 0; }
+  std::size_t size() const { return count_; }
+  ActiveFrame& back() { return frames_.data()[count_ - 1]; }
+  ActiveFrame& operator[](std::size_t index) { return frames_.data()[index]; }
+  ActiveFrame* begin() { return frames_.data(); }
+  ActiveFrame* end() { return frames_.data() + count_; }
+  // Room for one more frame: references to the frames below it stay
+  // good while it is pushed.
+  void makeRoom() { frames_.reserve(count_ + 1); }
+  // The next entry, every field to be set by the caller (room made).
+  ActiveFrame& pushUnset() { return frames_.data()[count_++]; }
+  ActiveFrame& push() {
+    makeRoom();
+    ActiveFrame& frame = frames_.data()[count_++];
+    frame = ActiveFrame{};
+    return frame;
+  }
+  void pop() { --count_; }
+
+ private:
+  GrowingArray<ActiveFrame, 16> frames_;
+  std::size_t count_ = 0;
+};
+
+// The number registers of every frame, each frame's window above the
+// one below; they grow, keeping what they hold, as calls go deeper.
+using NumberRegisters = GrowingArray<double, 64>;
 
 class ProgramMachine {
  public:
@@ -192,6 +187,7 @@ class ProgramMachine {
   void standAt(const Program& program, const Place& place);
   void standAtInstruction(const Instruction* instruction);
   [[noreturn]] void fault(const Instruction* instruction, int code);
+  [[noreturn]] void scriptError(const Instruction* instruction, ScriptError error);
   void* variableAddress(const ActiveFrame& frame, bool global, std::int32_t index) const;
 
   Interpreter& interpreter_;

@@ -77,7 +77,7 @@ void ProgramMachine::dropFrame() {
 // limit then raising run-time error 214 where the text path raises it.
 void ProgramMachine::countVariables(ActiveFrame& frame, int count) {
   if (frame.placed) return;
-  if (interpreter_.varTable->size() + static_cast<std::size_t>(interpreter_.unplacedVariables_ + count) > VarTable::maxRecords) {
+  if (!interpreter_.variablesFit(static_cast<std::size_t>(count))) {
     placeAll();
     return;
   }
@@ -120,7 +120,7 @@ void ProgramMachine::declareLocal(std::int32_t slot, std::int32_t placeIndex) {
   frame.liveSlots = slot + 1;
   const Place& where = frame.program->places[static_cast<std::size_t>(placeIndex)];
   if (!frame.placed) {
-    if (in.varTable->size() + static_cast<std::size_t>(interpreter_.unplacedVariables_ + 1) > VarTable::maxRecords) {
+    if (!in.variablesFit(1)) {
       standAt(*frame.program, where);
       faultProgram_ = nullptr;
     }

@@ -22,6 +22,7 @@
 
 #include "compiler/program.h"
 #include "interp/body_reader.h"
+#include "interp/expression_starts.h"
 #include "interp/relations.h"
 #include "tables/records.h"
 
@@ -157,6 +158,7 @@ class RoutineCompiler {
   std::int32_t truthPrimary();
   std::int32_t comparison();
   std::int32_t pointerOperand();
+  bool startsKind(ExpressionStart literal, bool (*ofKind)(ValueType));
   bool startsNumeric();
   bool startsText();
   bool startsPointer();

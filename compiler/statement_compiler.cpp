@@ -704,32 +704,21 @@ void RoutineCompiler::writeStatement(bool newLine) {
   do {
     const std::int32_t numbers = numbers_;
     const std::int32_t texts = texts_;
-    if (startsNumeric()) {
-      const std::int32_t value = reg(numericExpression());
+    const bool number = startsNumeric();
+    if (!number && !startsText()) {
+      if (startsAnyExpression()) throw Unsure{};
+    } else {
+      const std::int32_t value = number ? reg(numericExpression()) : textExpression();
       if (peekIs(tok::colon)) {
         next();
         emit(Op::move, widthRegister, reg(numericExpression()));
         width = widthRegister;
       }
       if (toFile) {
-        emit(Op::writeNumberToFile, file, value, fileFlags, 0, placeHere());
+        emit(number ? Op::writeNumberToFile : Op::writeTextToFile, file, value, fileFlags, 0, placeHere());
       } else {
-        emit(Op::writeNumber, 0, value, width, 0, placeHere());
+        emit(number ? Op::writeNumber : Op::writeText, 0, value, width, 0, placeHere());
       }
-    } else if (startsText()) {
-      const std::int32_t value = textExpression();
-      if (peekIs(tok::colon)) {
-        next();
-        emit(Op::move, widthRegister, reg(numericExpression()));
-        width = widthRegister;
-      }
-      if (toFile) {
-        emit(Op::writeTextToFile, file, value, fileFlags, 0, placeHere());
-      } else {
-        emit(Op::writeText, 0, value, width, 0, placeHere());
-      }
-    } else if (startsAnyExpression()) {
-      throw Unsure{};
     }
     numbers_ = numbers;
     texts_ = texts;

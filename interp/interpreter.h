@@ -207,9 +207,12 @@ class Interpreter : public LibraryContext {
   // Before `count` variables are put in the table: room for them counted
   // with the variables compiled routines have not put there.
   void makeRoomForVariables(std::size_t count) {
-    if (unplacedVariables_ != 0 && varTable->size() + static_cast<std::size_t>(unplacedVariables_) + count > VarTable::maxRecords) {
-      placeCompiledVariables();
-    }
+    if (unplacedVariables_ != 0 && !variablesFit(count)) placeCompiledVariables();
+  }
+  // Whether `count` more variables fit the table, those compiled routines
+  // have not put there counted as in it.
+  bool variablesFit(std::size_t count) const {
+    return varTable->size() + static_cast<std::size_t>(unplacedVariables_) + count <= VarTable::maxRecords;
   }
   std::unique_ptr<PrmTable> prmTable;
   std::unique_ptr<LblTable> lookTable;  // only while loading
