@@ -61,6 +61,7 @@ CompiledRoutine* CompiledRoutines::compileIfWarm(const PrcRecord& routine, Compi
     entry.compiling.failed();
     return nullptr;
   }
+  machine_.thread(*entry.program);
   return &entry;
 }
 

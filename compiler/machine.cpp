@@ -33,7 +33,13 @@ constexpr bool namesReal(const char* type) { return type[0] == 'R'; }
 }  // namespace
 
 ProgramMachine::ProgramMachine(Interpreter& interpreter, CompiledRoutines& routines)
-    : interpreter_(interpreter), routines_(routines) {}
+    : interpreter_(interpreter), routines_(routines) {
+  execute(kHandlerTable);
+}
+
+void ProgramMachine::thread(Program& program) const {
+  for (Instruction& instruction : program.code) instruction.handler = handlers_[static_cast<std::size_t>(instruction.op)];
+}
 
 void ProgramMachine::reset() {
   while (!frames_.empty()) dropFrame();
@@ -205,7 +211,7 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
 // (a table of label addresses, indexed by the instruction); the handlers
 // that leave the frame (a call, the text path) go back to `reload`, where
 // the running frame's registers are looked up again.
-#define KAVRIN_NEXT() goto* handlers[static_cast<std::size_t>((i = pc++)->op)]
+#define KAVRIN_NEXT() goto*(i = pc++)->handler
 #define KAVRIN_HANDLER(name) op_##name:
 #define KAVRIN_ALLOCATES() faultAt_ = pc - 1
 #define KAVRIN_BACKWARDS()                          \
@@ -220,6 +226,10 @@ void ProgramMachine::execute(std::size_t bottom) {
       KAVRIN_INSTRUCTIONS(KAVRIN_OP_LABEL)
 #undef KAVRIN_OP_LABEL
   };
+  if (bottom == kHandlerTable) {
+    handlers_ = handlers;
+    return;
+  }
   Interpreter& in = interpreter_;
   CallArea& area = in.callArea;
   // The frame entered with is the one whose caller is the text path.

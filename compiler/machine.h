@@ -138,6 +138,9 @@ class ProgramMachine {
   // the program has there.
   bool takeOverLoop(CompiledRoutine& routine, CallFrame& frame);
 
+  // Gives each of the program's instructions its handler.
+  void thread(Program& program) const;
+
   // Puts the variables of every frame into the variable table.
   void placeAll();
   // Where a fault met now is to be reported, while an instruction of the
@@ -192,6 +195,10 @@ class ProgramMachine {
 
   Interpreter& interpreter_;
   CompiledRoutines& routines_;
+  // The handlers' addresses, by instruction: what `execute` gives when
+  // asked with kHandlerTable.
+  static constexpr std::size_t kHandlerTable = ~std::size_t{0};
+  const void* const* handlers_ = nullptr;
   // The instruction whose place a fault takes: set by every instruction
   // that allocates; no program while the text path runs.
   const Program* faultProgram_ = nullptr;

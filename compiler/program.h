@@ -151,6 +151,10 @@ struct Instruction {
   std::int32_t b = 0;
   std::int32_t c = 0;
   std::int32_t place = 0;  // index into Program::places
+  // Where the machine's handler of `op` is: set when the program is
+  // compiled (ProgramMachine::thread), so that each handler goes to the
+  // next one's straight from the instruction.
+  const void* handler = nullptr;
 };
 
 // Where the text path stands after an instruction's work: the line, the
