@@ -597,7 +597,7 @@ void RoutineCompiler::scriptCall(const PrcRecord& routine) {
       source.index = reg(value);
       // A REAL is bound as it is, and so is a whole number of at most 31
       // bits, which the binding wraps to a narrower type as the
-      // conversion would (storeConverted); anything else is converted
+      // conversion would (callCompiled); anything else is converted
       // first, which may fault.
       const int whole = wholeBits(value);
       const bool faultless = whole >= 0 && whole <= 31;
@@ -610,6 +610,7 @@ void RoutineCompiler::scriptCall(const PrcRecord& routine) {
       source.index = value;
       source.kind = isStringKind(parameter.valueType) ? ArgumentSource::Kind::text : ArgumentSource::Kind::number;
     }
+    source.binding = ArgumentSource::bindingOf(source.kind, source.type);
     site.arguments.push_back(source);
     if (peekIs(tok::comma)) next();
   }

@@ -129,22 +129,31 @@ void* ProgramMachine::variableAddress(const ActiveFrame& frame, bool global, std
   void** slots = frame.slots;
   for (std::size_t j = 0; argument != lastArgument; ++argument, ++j) {
     void*& address = slots[j];
-    switch (argument->kind) {
-      case ArgumentSource::Kind::localVariable:
-        address = callerSlots[argument->index];
-        break;
-      case ArgumentSource::Kind::globalVariable:
-        address = callerGlobals[argument->index].address;
-        break;
-      case ArgumentSource::Kind::number:
-        storeConverted(static_cast<std::uint8_t>(argument->type), address, n[argument->index]);
-        break;
-      case ArgumentSource::Kind::text: {
+    switch (argument->binding) {
+      using Binding = ArgumentSource::Binding;
+      case Binding::local: address = callerSlots[argument->index]; break;
+      case Binding::global: address = callerGlobals[argument->index].address; break;
+      case Binding::text: {
         std::string& text = t[argument->index];
         if (argument->type == ValueType::string) std::memset(address, 0, limits::stringLength + 1);
         storeText(static_cast<std::uint8_t>(argument->type), address, text);
         break;
       }
+      // A number converted to the type, or a whole number of at most 31
+      // bits, which a narrower type wraps as an assignment does.
+      case Binding::real: *static_cast<double*>(address) = n[argument->index]; break;
+      case Binding::integer:
+        *static_cast<std::int16_t*>(address) = static_cast<std::int16_t>(static_cast<std::int32_t>(n[argument->index]));
+        break;
+      case Binding::word:
+        *static_cast<std::uint16_t*>(address) = static_cast<std::uint16_t>(static_cast<std::int32_t>(n[argument->index]));
+        break;
+      case Binding::longint: *static_cast<std::int32_t*>(address) = static_cast<std::int32_t>(n[argument->index]); break;
+      case Binding::pointer: *static_cast<std::uint32_t*>(address) = static_cast<std::uint32_t>(n[argument->index]); break;
+      case Binding::boolean: *static_cast<std::uint8_t*>(address) = n[argument->index] != 0.0 ? 1 : 0; break;
+      case Binding::byte:
+        *static_cast<std::uint8_t*>(address) = static_cast<std::uint8_t>(static_cast<std::int32_t>(n[argument->index]));
+        break;
     }
   }
   fitRegisters(frame);

@@ -224,9 +224,30 @@ struct GlobalRef {
 // Where an argument of a call comes from.
 struct ArgumentSource {
   enum class Kind : std::uint8_t { number, text, localVariable, globalVariable };
+  // How a compiled call binds it: the kind, and a number by its type.
+  enum class Binding : std::uint8_t { local, global, text, real, integer, word, longint, pointer, boolean, byte };
   Kind kind = Kind::number;
   std::int32_t index = 0;  // register, slot or global
   ValueType type = ValueType::none;  // the parameter's
+  Binding binding = Binding::real;
+
+  static Binding bindingOf(Kind kind, ValueType type) {
+    switch (kind) {
+      case Kind::localVariable: return Binding::local;
+      case Kind::globalVariable: return Binding::global;
+      case Kind::text: return Binding::text;
+      case Kind::number: break;
+    }
+    switch (type) {
+      case ValueType::real: return Binding::real;
+      case ValueType::integer: return Binding::integer;
+      case ValueType::word: return Binding::word;
+      case ValueType::longint: return Binding::longint;
+      case ValueType::pointer: return Binding::pointer;
+      case ValueType::boolean: return Binding::boolean;
+      default: return Binding::byte;
+    }
+  }
 };
 
 struct CompiledRoutine;

@@ -73,25 +73,6 @@ inline bool storeValue(std::uint8_t type, void* storage, double value) {
   return true;
 }
 
-// An argument's number stored as it is: one converted to the type, or a
-// whole number of at most 31 bits, which a narrower type wraps as an
-// assignment does (and nothing faults).
-inline void storeConverted(std::uint8_t type, void* storage, double value) {
-  switch (static_cast<ValueType>(type)) {
-    case ValueType::real: *static_cast<double*>(storage) = value; return;
-    case ValueType::integer:
-      *static_cast<std::int16_t*>(storage) = static_cast<std::int16_t>(static_cast<std::int32_t>(value));
-      return;
-    case ValueType::word:
-      *static_cast<std::uint16_t*>(storage) = static_cast<std::uint16_t>(static_cast<std::int32_t>(value));
-      return;
-    case ValueType::longint: *static_cast<std::int32_t*>(storage) = static_cast<std::int32_t>(value); return;
-    case ValueType::pointer: *static_cast<std::uint32_t*>(storage) = static_cast<std::uint32_t>(value); return;
-    case ValueType::boolean: *static_cast<std::uint8_t*>(storage) = value != 0.0 ? 1 : 0; return;
-    default: *static_cast<std::uint8_t*>(storage) = static_cast<std::uint8_t>(static_cast<std::int32_t>(value)); return;
-  }
-}
-
 inline bool storeReal(void* s, double value) {
   *static_cast<double*>(s) = value;
   return true;
