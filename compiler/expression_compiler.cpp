@@ -180,41 +180,34 @@ RoutineCompiler::Number RoutineCompiler::arithmetic(Op op, Op constantOp, const 
   return answer(into);
 }
 
+// The sums over the products over the powers, each a chain of the
+// level below it joined by its operators.
 RoutineCompiler::Number RoutineCompiler::numericExpression() {
-  Number value = numericTerm();
-  for (;;) {
-    if (peekIs(tok::plus)) {
-      next();
-      const Number right = numericTerm();
-      value = arithmetic(Op::add, Op::addConstant, value, right, placeHere());
-    } else if (peekIs(tok::minus)) {
-      next();
-      const Number right = numericTerm();
-      value = arithmetic(Op::subtract, Op::subtractConstant, value, right, placeHere());
-    } else {
-      return value;
-    }
-  }
+  static constexpr NumericOperator sums[] = {{tok::plus, Op::add, Op::addConstant},
+                                             {tok::minus, Op::subtract, Op::subtractConstant}};
+  return numericChain(sums, &RoutineCompiler::numericTerm);
 }
 
 RoutineCompiler::Number RoutineCompiler::numericTerm() {
-  Number value = numericPower();
+  static constexpr NumericOperator products[] = {{tok::star, Op::multiply, Op::multiplyConstant},
+                                                 {tok::slash, Op::divide, Op::divideConstant},
+                                                 {tok::percent, Op::remainder, Op::remainderConstant}};
+  return numericChain(products, &RoutineCompiler::numericPower);
+}
+
+RoutineCompiler::Number RoutineCompiler::numericChain(std::span<const NumericOperator> operators,
+                                                      Number (RoutineCompiler::*operand)()) {
+  Number value = (this->*operand)();
   for (;;) {
-    if (peekIs(tok::star)) {
-      next();
-      const Number right = numericPower();
-      value = arithmetic(Op::multiply, Op::multiplyConstant, value, right, placeHere());
-    } else if (peekIs(tok::slash)) {
-      next();
-      const Number right = numericPower();
-      value = arithmetic(Op::divide, Op::divideConstant, value, right, placeHere());
-    } else if (peekIs(tok::percent)) {
-      next();
-      const Number right = numericPower();
-      value = arithmetic(Op::remainder, Op::remainderConstant, value, right, placeHere());
-    } else {
-      return value;
+    const int code = atEnd() ? tok::end : peek().code;
+    const NumericOperator* found = nullptr;
+    for (const NumericOperator& candidate : operators) {
+      if (candidate.token == code) found = &candidate;
     }
+    if (found == nullptr) return value;
+    next();
+    const Number right = (this->*operand)();
+    value = arithmetic(found->op, found->withConstant, value, right, placeHere());
   }
 }
 

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,12 @@ class RoutineCompiler {
   // ---- expressions (expression_compiler.cpp) ----
   Number numericExpression();
   Number numericTerm();
+  struct NumericOperator {
+    int token;
+    Op op;
+    Op withConstant;
+  };
+  Number numericChain(std::span<const NumericOperator> operators, Number (RoutineCompiler::*operand)());
   Number numericPower();
   Number numericSigned();
   Number numericFactor();
